@@ -1,0 +1,53 @@
+# make run   install what is missing, build, start the viewer on the samples
+# make test  install what is missing, build, run every test (SANITIZE=1: with ASan and UBSan)
+# make build / bench / fuzz [FUZZ_SECONDS=n] / install [PREFIX=dir] / format
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+ifeq ($(SANITIZE),1)
+BUILD ?= build-asan
+CMAKE_FLAGS += -DLX_SANITIZE=ON
+else
+BUILD ?= build
+endif
+ifeq ($(CI),true)
+CMAKE_FLAGS += -DLX_WERROR=ON
+endif
+PREFIX ?= /usr/local
+FUZZ_SECONDS ?= 180
+
+.PHONY: all deps configure build run test bench fuzz install format clean
+all: build
+
+deps:
+	@scripts/install-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	./build/lantorix $(CURDIR)/samples
+
+test: build
+	@scripts/with-desktop.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 600
+
+bench: deps
+	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DLX_BENCH=ON >/dev/null
+	@cmake --build build-bench -j $(JOBS)
+	@bench/run.sh build-bench
+
+fuzz: deps
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLX_FUZZ=ON >/dev/null
+	@cmake --build build-fuzz -j $(JOBS)
+	@fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+format:
+	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build build-asan build-bench build-fuzz
