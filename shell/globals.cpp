@@ -1,0 +1,6 @@
+#include "shell/lantorix.h"
+
+CHAR szFileName[80];
+HAB hab;
+HPS hpsMemory;
+HBITMAP hbmCurrent;
