@@ -13,7 +13,7 @@ struct Surface {
     uint32_t* top = nullptr;  // the top row
     int32_t cx = 0;
     int32_t cy = 0;
-    ptrdiff_t stride = 0;     // pels from one row to the next
+    ptrdiff_t stride = 0;  // pels from one row to the next
 
     uint32_t* row(int32_t y) const { return top + static_cast<ptrdiff_t>(cy - 1 - y) * stride; }
     // The part of this surface covering `r` (PM coordinates of this surface, clipped to it).

@@ -1,0 +1,33 @@
+// Pel memory of device bitmaps: anonymous mappings asking for huge pages, so that the first touch of
+// a large bitmap costs one fault per 2 MiB instead of one per 4 KiB.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace lx::gpi {
+
+class PelBuffer {
+public:
+    PelBuffer() = default;
+    ~PelBuffer();
+    PelBuffer(PelBuffer&& other) noexcept;
+    PelBuffer& operator=(PelBuffer&& other) noexcept;
+    PelBuffer(const PelBuffer&) = delete;
+    PelBuffer& operator=(const PelBuffer&) = delete;
+
+    // An empty buffer when the host refuses the memory; contents are zero.
+    static PelBuffer allocate(size_t pels);
+
+    uint32_t* data() const { return pels_; }
+    size_t size() const { return count_; }
+    explicit operator bool() const { return pels_ != nullptr; }
+
+private:
+    void release();
+    uint32_t* pels_ = nullptr;
+    size_t count_ = 0;
+    size_t bytes_ = 0;
+};
+
+}  // namespace lx::gpi

@@ -1,0 +1,42 @@
+// GpiSetBitmapBits: rows of the 1.x layout into the bitmap selected in a memory presentation space.
+#include <algorithm>
+
+#include "platform/gpi/objects.h"
+#include "platform/gpi/row_converter.h"
+#include "platform/trace.h"
+
+using namespace lx::gpi;
+
+namespace {
+
+LONG SetRows(HPS hps, LONG lScanStart, LONG lScans, const BYTE* pbBuffer, const BITMAPINFO* pbmi)
+{
+    PresentationSpace* ps = find_ps(hps);
+    if (!ps || ps->kind != PresentationSpace::Kind::Memory || !pbBuffer || !pbmi) return GPI_ALTERROR;
+    DeviceBitmap* bitmap = find_bitmap(ps->hbmSelected);
+    if (!bitmap) return GPI_ALTERROR;
+    if (pbmi->cbFix != sizeof(BITMAPINFOHEADER) || !is_convertible_format(pbmi->cPlanes, pbmi->cBitCount))
+        return GPI_ALTERROR;
+    if (lScanStart < 0 || lScans < 0) return GPI_ALTERROR;
+
+    LONG rows = lScanStart >= bitmap->cy ? 0 : std::min<LONG>(lScans, bitmap->cy - lScanStart);
+    uint32_t cx = std::min<uint32_t>(pbmi->cx, static_cast<uint32_t>(bitmap->cx));
+    uint64_t row_bytes = source_row_bytes(pbmi->cx, pbmi->cBitCount);
+    RowConverter converter(*pbmi);
+    Surface surface = bitmap->surface();
+    for (LONG r = 0; r < rows; ++r)
+        converter.convert(pbBuffer + static_cast<uint64_t>(r) * row_bytes, surface.row(lScanStart + r), cx);
+    return rows;
+}
+
+}  // namespace
+
+LONG GpiSetBitmapBits(HPS hps, LONG lScanStart, LONG lScans, const BYTE* pbBuffer,
+                      const BITMAPINFO* pbmiInfoTable)
+{
+    LONG rows = SetRows(hps, lScanStart, lScans, pbBuffer, pbmiInfoTable);
+    LX_TRACE("GpiSetBitmapBits", static_cast<ULONG>(rows), hps, static_cast<ULONG>(lScanStart),
+             static_cast<ULONG>(lScans), reinterpret_cast<uintptr_t>(pbBuffer),
+             reinterpret_cast<uintptr_t>(pbmiInfoTable));
+    return rows;
+}

@@ -1,0 +1,128 @@
+#include "platform/gpi/stretch.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace lx::gpi {
+namespace {
+
+// Which source index each visible target index takes along one axis.
+struct AxisMap {
+    int64_t first = 0;            // the first target index mapped
+    std::vector<int32_t> source;  // source index of target index first + i
+};
+
+// Target span [t0, t1) over source span [s0, s1), visible target indexes [v0, v1), source indexes
+// valid in [0, extent). The quotient is stepped, never divided per index: numerator (2d + 1) * S
+// grows by 2S for each d, denominator 2D.
+void map_axis(int64_t t0, int64_t t1, int64_t s0, int64_t s1, int64_t v0, int64_t v1, int64_t extent,
+              AxisMap& map)
+{
+    map.source.clear();
+    map.first = v0;
+    uint64_t span_target = static_cast<uint64_t>(t1 - t0);
+    uint64_t span_source = static_cast<uint64_t>(s1 - s0);
+    if (v0 >= v1) return;
+    uint64_t denominator = 2 * span_target;
+    unsigned __int128 start =
+        static_cast<unsigned __int128>(2 * static_cast<uint64_t>(v0 - t0) + 1) * span_source;
+    uint64_t quotient = static_cast<uint64_t>(start / denominator);
+    uint64_t remainder = static_cast<uint64_t>(start % denominator);
+    uint64_t step = 2 * span_source;
+    uint64_t step_quotient = step / denominator;
+    uint64_t step_remainder = step % denominator;
+
+    map.source.reserve(static_cast<size_t>(v1 - v0));
+    int64_t leading_invalid = 0;
+    for (int64_t v = v0; v < v1; ++v) {
+        int64_t index = s0 + static_cast<int64_t>(quotient);
+        if (index >= extent) break;  // only rises from here
+        if (index < 0) {
+            ++leading_invalid;
+            map.source.push_back(0);
+        } else {
+            map.source.push_back(static_cast<int32_t>(index));
+        }
+        quotient += step_quotient;
+        remainder += step_remainder;
+        if (remainder >= denominator) {
+            remainder -= denominator;
+            ++quotient;
+        }
+    }
+    map.source.erase(map.source.begin(), map.source.begin() + leading_invalid);
+    map.first += leading_invalid;
+}
+
+// One target row from one source row through the column table. The next source row is prefetched
+// along the way, one cache line every `prefetch_every` target pels.
+void gather_row(uint32_t* target, const uint32_t* source, const int32_t* columns, size_t count,
+                const uint32_t* next_source, size_t prefetch_every)
+{
+    size_t i = 0;
+    while (i < count) {
+        size_t end = std::min(count, i + prefetch_every);
+        if (next_source) __builtin_prefetch(next_source + columns[i]);
+        for (; i < end; ++i) target[i] = source[columns[i]];
+    }
+}
+
+}  // namespace
+
+void stretch_copy(const Surface& target, const RECTL& target_rect, const RECTL& clip, const Surface& source,
+                  const RECTL& source_rect)
+{
+    if (!target.top || !source.top) return;
+    if (target_rect.xRight <= target_rect.xLeft || target_rect.yTop <= target_rect.yBottom) return;
+    if (source_rect.xRight <= source_rect.xLeft || source_rect.yTop <= source_rect.yBottom) return;
+
+    int64_t x0 = std::max<int64_t>({target_rect.xLeft, clip.xLeft, 0});
+    int64_t x1 = std::min<int64_t>({target_rect.xRight, clip.xRight, target.cx});
+    int64_t y0 = std::max<int64_t>({target_rect.yBottom, clip.yBottom, 0});
+    int64_t y1 = std::min<int64_t>({target_rect.yTop, clip.yTop, target.cy});
+    if (x0 >= x1 || y0 >= y1) return;
+
+    static thread_local AxisMap columns, rows;
+    map_axis(target_rect.xLeft, target_rect.xRight, source_rect.xLeft, source_rect.xRight, x0, x1, source.cx,
+             columns);
+    map_axis(target_rect.yBottom, target_rect.yTop, source_rect.yBottom, source_rect.yTop, y0, y1, source.cy,
+             rows);
+    size_t count = columns.source.size();
+    if (count == 0 || rows.source.empty()) return;
+
+    size_t bytes = count * sizeof(uint32_t);
+    int64_t source_span = int64_t{source_rect.xRight} - source_rect.xLeft;
+    int64_t target_span = int64_t{target_rect.xRight} - target_rect.xLeft;
+    bool identity = source_span == target_span;
+    size_t prefetch_every = static_cast<size_t>(std::max<int64_t>(1, 16 * target_span / source_span));
+    const int32_t* column = columns.source.data();
+
+    // Top row first, as the pels lie in memory; a row that maps to the source row of the one before
+    // is a copy of that one.
+    const uint32_t* previous = nullptr;
+    int32_t previous_source = -1;
+    for (size_t i = rows.source.size(); i-- > 0;) {
+        int32_t source_row = rows.source[i];
+        uint32_t* out =
+            target.row(static_cast<int32_t>(rows.first + static_cast<int64_t>(i))) + columns.first;
+        if (source_row == previous_source) {
+            std::memcpy(out, previous, bytes);
+        } else if (identity) {
+            std::memcpy(out, source.row(source_row) + column[0], bytes);
+        } else {
+            const uint32_t* next = nullptr;
+            for (size_t k = i; k-- > 0;) {
+                if (rows.source[k] != source_row) {
+                    next = source.row(rows.source[k]);
+                    break;
+                }
+            }
+            gather_row(out, source.row(source_row), column, count, next, prefetch_every);
+        }
+        previous = out;
+        previous_source = source_row;
+    }
+}
+
+}  // namespace lx::gpi
