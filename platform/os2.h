@@ -550,6 +550,7 @@ MRESULT WinSendDlgItemMsg(HWND hwndDlg, USHORT idItem, USHORT msg, MPARAM mp1, M
 #define GPI_ERROR 0L
 #define GPI_OK 1L
 #define GPI_ALTERROR (-1L)
+#define HBM_ERROR ((HBITMAP)-1)  // GpiSetBitmap on a bad presentation space or bitmap
 
 HDC DevOpenDC(HAB hab, LONG lType, PCSZ pszToken, LONG lCount, PVOID pdopData, HDC hdcComp);
 HDC DevCloseDC(HDC hdc);  // 0 on success
