@@ -1,0 +1,182 @@
+#include "platform/host/font.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/cp850.h"
+
+namespace lx::host {
+namespace {
+
+constexpr int kPointSize = 13;  // DejaVu Sans 13 px: a 16-pel line, an 8-pel average character
+constexpr const char* kFamily = "DejaVu Sans";
+
+struct Glyph {
+    int advance = 0;
+    int width = 0;
+    int height = 0;                 // rows of the rendered line, ascent included
+    std::vector<uint8_t> coverage;  // width * height, top row first
+};
+
+std::string find_font_file()
+{
+    std::string path;
+    if (!FcInit()) return path;
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(kFamily));
+    if (!pattern) return path;
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    if (match) {
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+            path = reinterpret_cast<const char*>(file);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return path;
+}
+
+class FontCache {
+public:
+    FontCache()
+    {
+        if (TTF_WasInit() == 0 && TTF_Init() != 0) return;
+        owns_ttf_ = true;
+        std::string file = find_font_file();
+        if (!file.empty()) font_.reset(TTF_OpenFont(file.c_str(), kPointSize));
+        if (!font_) font_.reset(TTF_OpenFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", kPointSize));
+        if (!font_) return;
+        TTF_SetFontHinting(font_.get(), TTF_HINTING_LIGHT);
+        metrics_.height = TTF_FontHeight(font_.get());
+        metrics_.ascent = TTF_FontAscent(font_.get());
+        int w = 0, h = 0;
+        const char* sample = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        if (TTF_SizeUTF8(font_.get(), sample, &w, &h) == 0) metrics_.avg_char_width = (w + 26) / 52;
+    }
+    ~FontCache()
+    {
+        font_.reset();
+        if (owns_ttf_) TTF_Quit();
+    }
+    FontCache(const FontCache&) = delete;
+    FontCache& operator=(const FontCache&) = delete;
+
+    const FontMetrics& metrics() const { return metrics_; }
+
+    const Glyph& glyph(unsigned char ch)
+    {
+        Glyph& g = glyphs_[ch];
+        if (loaded_[ch]) return g;
+        loaded_[ch] = true;
+        if (!font_ || ch < 0x20) return g;
+        std::string utf8 = cp850_to_utf8(std::string_view(reinterpret_cast<const char*>(&ch), 1));
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(font_.get(), utf8.c_str(), &w, &h) != 0) return g;
+        g.advance = w;
+        if (ch == ' ') return g;
+        SDL_Surface* rendered =
+            TTF_RenderUTF8_Blended(font_.get(), utf8.c_str(), SDL_Color{255, 255, 255, 255});
+        if (!rendered) return g;
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(rendered);
+        if (!argb) return g;
+        g.width = argb->w;
+        g.height = argb->h;
+        g.coverage.resize(static_cast<size_t>(g.width) * g.height);
+        SDL_LockSurface(argb);
+        for (int y = 0; y < g.height; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
+                                                                static_cast<ptrdiff_t>(y) * argb->pitch);
+            for (int x = 0; x < g.width; ++x) g.coverage[static_cast<size_t>(y) * g.width + x] = row[x] >> 24;
+        }
+        SDL_UnlockSurface(argb);
+        SDL_FreeSurface(argb);
+        return g;
+    }
+
+private:
+    struct FontCloser {
+        void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
+    };
+    std::unique_ptr<TTF_Font, FontCloser> font_;
+    bool owns_ttf_ = false;
+    FontMetrics metrics_{16, 13, 8};
+    std::array<Glyph, 256> glyphs_{};
+    std::array<bool, 256> loaded_{};
+};
+
+FontCache& cache()
+{
+    static FontCache c;
+    return c;
+}
+
+uint32_t blend(uint32_t under, uint32_t over, unsigned alpha)
+{
+    auto mix = [&](int shift) {
+        unsigned a = (under >> shift) & 0xff, b = (over >> shift) & 0xff;
+        return ((a * (255 - alpha) + b * alpha + 127) / 255) << shift;
+    };
+    return mix(16) | mix(8) | mix(0);
+}
+
+}  // namespace
+
+const Font& Font::system()
+{
+    static Font f;
+    cache();
+    return f;
+}
+
+FontMetrics Font::metrics() const
+{
+    return cache().metrics();
+}
+
+int Font::text_width(std::string_view cp850) const
+{
+    int w = 0;
+    for (char c : cp850) w += cache().glyph(static_cast<unsigned char>(c)).advance;
+    return w;
+}
+
+void Font::draw(const gpi::Surface& s, const RECTL& clip, int x, int baseline, std::string_view cp850,
+                uint32_t colour) const
+{
+    FontCache& fc = cache();
+    RECTL box{std::max<LONG>(clip.xLeft, 0), std::max<LONG>(clip.yBottom, 0),
+              std::min<LONG>(clip.xRight, s.cx), std::min<LONG>(clip.yTop, s.cy)};
+    if (!s.top || box.xLeft >= box.xRight || box.yBottom >= box.yTop) return;
+    // Rendered glyphs are whole lines: their top row lies `ascent` above the baseline.
+    int top_y = baseline + fc.metrics().ascent - 1;
+    for (char c : cp850) {
+        const Glyph& g = fc.glyph(static_cast<unsigned char>(c));
+        if (x >= box.xRight) break;
+        for (int gy = 0; gy < g.height; ++gy) {
+            int y = top_y - gy;
+            if (y < box.yBottom || y >= box.yTop) continue;
+            uint32_t* row = s.row(y);
+            const uint8_t* cov = g.coverage.data() + static_cast<size_t>(gy) * g.width;
+            int from = std::max<int>(0, box.xLeft - x), to = std::min<int>(g.width, box.xRight - x);
+            for (int gx = from; gx < to; ++gx) {
+                unsigned a = cov[gx];
+                if (a == 0) continue;
+                uint32_t& p = row[x + gx];
+                p = a == 255 ? (colour & 0xffffff) : blend(p, colour, a);
+            }
+        }
+        x += g.advance;
+    }
+}
+
+}  // namespace lx::host

@@ -1,0 +1,159 @@
+#include "platform/win/style.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/host/font.h"
+
+namespace lx::win::style {
+namespace {
+
+RECTL intersect(const RECTL& a, const RECTL& b)
+{
+    return RECTL{std::max(a.xLeft, b.xLeft), std::max(a.yBottom, b.yBottom), std::min(a.xRight, b.xRight),
+                 std::min(a.yTop, b.yTop)};
+}
+
+bool empty(const RECTL& r)
+{
+    return r.xLeft >= r.xRight || r.yBottom >= r.yTop;
+}
+
+// The part of r that may be written: inside the clip and the surface.
+RECTL writable(const Canvas& c, const RECTL& r)
+{
+    return intersect(intersect(r, c.clip), RECTL{0, 0, c.surface.cx, c.surface.cy});
+}
+
+void hline(const Canvas& c, LONG x0, LONG x1, LONG y, uint32_t colour)
+{
+    fill(c, RECTL{x0, y, x1, y + 1}, colour);
+}
+void vline(const Canvas& c, LONG x, LONG y0, LONG y1, uint32_t colour)
+{
+    fill(c, RECTL{x, y0, x + 1, y1}, colour);
+}
+
+RECTL inset(const RECTL& r, LONG d)
+{
+    return RECTL{r.xLeft + d, r.yBottom + d, r.xRight - d, r.yTop - d};
+}
+
+constexpr LONG kMenuTextIndent = 10;
+
+}  // namespace
+
+void fill(const Canvas& c, const RECTL& r, uint32_t colour)
+{
+    RECTL w = writable(c, r);
+    if (empty(w) || !c.surface.top) return;
+    for (LONG y = w.yBottom; y < w.yTop; ++y)
+        std::fill(c.surface.row(y) + w.xLeft, c.surface.row(y) + w.xRight, colour);
+}
+
+void frame(const Canvas& c, const RECTL& r, uint32_t colour, int thickness)
+{
+    for (int i = 0; i < thickness; ++i) {
+        RECTL e = inset(r, i);
+        if (empty(e)) return;
+        hline(c, e.xLeft, e.xRight, e.yTop - 1, colour);
+        hline(c, e.xLeft, e.xRight, e.yBottom, colour);
+        vline(c, e.xLeft, e.yBottom, e.yTop, colour);
+        vline(c, e.xRight - 1, e.yBottom, e.yTop, colour);
+    }
+}
+
+void bevel(const Canvas& c, const RECTL& r, bool raised, int thickness)
+{
+    uint32_t lit = raised ? colour::light : colour::shadow;
+    uint32_t shaded = raised ? colour::shadow : colour::light;
+    for (int i = 0; i < thickness; ++i) {
+        RECTL e = inset(r, i);
+        if (empty(e)) return;
+        hline(c, e.xLeft, e.xRight, e.yTop - 1, lit);
+        vline(c, e.xLeft, e.yBottom, e.yTop, lit);
+        hline(c, e.xLeft + 1, e.xRight, e.yBottom, shaded);
+        vline(c, e.xRight - 1, e.yBottom, e.yTop - 1, shaded);
+    }
+}
+
+void focus_mark(const Canvas& c, const RECTL& r)
+{
+    if (empty(r)) return;
+    for (LONG x = r.xLeft; x < r.xRight; x += 2) {
+        fill(c, RECTL{x, r.yTop - 1, x + 1, r.yTop}, colour::text);
+        fill(c, RECTL{x, r.yBottom, x + 1, r.yBottom + 1}, colour::text);
+    }
+    for (LONG y = r.yBottom; y < r.yTop; y += 2) {
+        fill(c, RECTL{r.xLeft, y, r.xLeft + 1, y + 1}, colour::text);
+        fill(c, RECTL{r.xRight - 1, y, r.xRight, y + 1}, colour::text);
+    }
+}
+
+void text(const Canvas& c, const RECTL& r, std::string_view cp850, uint32_t colour, Align align,
+          bool mnemonics)
+{
+    const host::Font& font = host::Font::system();
+    std::string shown;
+    size_t underline = std::string::npos;  // index in `shown` of the mnemonic letter
+    for (size_t i = 0; i < cp850.size(); ++i) {
+        if (mnemonics && cp850[i] == '~' && i + 1 < cp850.size()) {
+            if (underline == std::string::npos) underline = shown.size();
+            continue;
+        }
+        shown.push_back(cp850[i]);
+    }
+    host::FontMetrics m = font.metrics();
+    int width = font.text_width(shown);
+    LONG x = r.xLeft;
+    if (align == Align::centre) x = r.xLeft + (r.xRight - r.xLeft - width) / 2;
+    if (align == Align::right) x = r.xRight - width;
+    LONG descent = m.height - m.ascent;
+    LONG baseline = r.yBottom + (r.yTop - r.yBottom - m.height) / 2 + descent;
+    RECTL clip = intersect(r, c.clip);
+    if (empty(clip)) return;
+    font.draw(c.surface, clip, x, baseline, shown, colour);
+    if (underline != std::string::npos) {
+        LONG ux = x + font.text_width(std::string_view(shown).substr(0, underline));
+        LONG uw = font.text_width(std::string_view(shown).substr(underline, 1));
+        fill(Canvas{c.surface, clip}, RECTL{ux, baseline - 2, ux + uw, baseline - 1}, colour);
+    }
+}
+
+void dialog_border(const Canvas& c, const RECTL& r)
+{
+    frame(c, r, colour::dark);
+    bevel(c, inset(r, 1), true);
+    frame(c, inset(r, 2), colour::face);
+}
+
+void action_bar(const Canvas& c, const RECTL& r)
+{
+    fill(c, r, colour::face);
+    hline(c, r.xLeft, r.xRight, r.yBottom, colour::shadow);
+}
+
+void menu_item(const Canvas& c, const RECTL& r, std::string_view cp850, bool selected, bool disabled)
+{
+    fill(c, r, selected ? colour::highlight : colour::face);
+    uint32_t ink = disabled ? colour::disabled_text : selected ? colour::highlight_text : colour::text;
+    RECTL t{r.xLeft + kMenuTextIndent, r.yBottom, r.xRight - kMenuTextIndent, r.yTop};
+    text(c, t, cp850, ink, Align::left, true);
+}
+
+void menu_separator(const Canvas& c, const RECTL& r)
+{
+    fill(c, r, colour::face);
+    LONG y = r.yBottom + (r.yTop - r.yBottom) / 2;
+    hline(c, r.xLeft + 4, r.xRight - 4, y, colour::shadow);
+    hline(c, r.xLeft + 4, r.xRight - 4, y - 1, colour::light);
+}
+
+void popup_border(const Canvas& c, const RECTL& r)
+{
+    fill(c, inset(r, 2), colour::face);
+    frame(c, r, colour::dark);
+    bevel(c, inset(r, 1), true);
+}
+
+}  // namespace lx::win::style
