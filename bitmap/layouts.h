@@ -18,3 +18,8 @@ typedef struct _BITMAPFILEINFO {
 // image gets the value 12 written over bytes 10-13, so that its info header takes the standard
 // form there. Bytes past the end of the image are neither read (they count as 0) nor written.
 BitmapFileInfo ParseBitmapHeader(PBYTE pbImage, ULONG cbImage);
+
+// Whether the info header at offInfoHeader with its colour table, and the cy rows at offPixels,
+// lie inside the image, in a format that the bit setting reads (one plane of 1, 4, 8 or 24 bits
+// per pel). The loader refuses every image for which this is FALSE.
+BOOL ImageHoldsBitmap(PBYTE pbImage, ULONG cbImage, const BitmapFileInfo* pbfi);

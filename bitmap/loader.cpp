@@ -33,31 +33,6 @@ static BOOL ReadImage(HFILE hf, ULONG cbFile, SEL selBlock, USHORT usShift)
     return TRUE;
 }
 
-// Whether the info header, its colour table and the cy rows at offPixels all lie inside the image,
-// in a format that the bit setting reads (one plane of 1, 4, 8 or 24 bits per pel).
-static BOOL ImageHoldsBitmap(PBYTE pbImage, ULONG cbImage, const BitmapFileInfo* pbfi)
-{
-    const BYTE* pbInfo;
-    USHORT cPlanes, cBitCount;
-    ULONG cColours, cbRow;
-
-    if (cbImage < (ULONG)pbfi->offInfoHeader + sizeof(BITMAPINFOHEADER)) return FALSE;
-    pbInfo = pbImage + pbfi->offInfoHeader;
-    cPlanes = (USHORT)(pbInfo[8] | (pbInfo[9] << 8));
-    cBitCount = (USHORT)(pbInfo[10] | (pbInfo[11] << 8));
-    if (cPlanes != 1) return FALSE;
-    if (cBitCount != 1 && cBitCount != 4 && cBitCount != 8 && cBitCount != 24) return FALSE;
-
-    cColours = cBitCount == 24 ? 0 : 1UL << cBitCount;
-    if (cbImage - pbfi->offInfoHeader - sizeof(BITMAPINFOHEADER) < cColours * sizeof(RGB)) return FALSE;
-
-    // Rows padded to 4 bytes; the division keeps cy times the row size from wrapping.
-    cbRow = ((ULONG)pbfi->cx * cBitCount + 31) / 32 * 4;
-    if (cbImage < pbfi->offPixels) return FALSE;
-    if (cbRow != 0 && pbfi->cy > (cbImage - pbfi->offPixels) / cbRow) return FALSE;
-    return TRUE;
-}
-
 HBITMAP LoadBitmapFile(HPS hps)
 {
     HFILE hf;

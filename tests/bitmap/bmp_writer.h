@@ -1,0 +1,79 @@
+// Bitmap files of the 1.x layout made in memory for tests: a 14-byte file header, the 12-byte info
+// header, the colour table and the rows bottom first, each padded to 4 bytes.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/os2.h"
+
+namespace lx::testing {
+
+struct BitmapSpec {
+    uint16_t cx = 1;
+    uint16_t cy = 1;
+    uint16_t bits = 24;
+    std::vector<uint32_t> colours;              // 0x00RRGGBB, 2^bits entries for 1, 4, 8 bits
+    std::function<uint32_t(int x, int y)> pel;  // y = 0 is the bottom row; an index or 0x00RRGGBB
+};
+
+inline size_t RowBytes(uint32_t cx, uint32_t bits)
+{
+    return (size_t(cx) * bits + 31) / 32 * 4;
+}
+
+inline std::vector<BYTE> Os2Bitmap(const BitmapSpec& spec)
+{
+    std::vector<BYTE> file(26, 0);
+    auto put16 = [&](size_t at, uint32_t v) {
+        file[at] = BYTE(v);
+        file[at + 1] = BYTE(v >> 8);
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    file[14] = 12;
+    put16(18, spec.cx);
+    put16(20, spec.cy);
+    put16(22, 1);
+    put16(24, spec.bits);
+    for (uint32_t c : spec.colours) {
+        file.push_back(BYTE(c));
+        file.push_back(BYTE(c >> 8));
+        file.push_back(BYTE(c >> 16));
+    }
+    put16(10, uint32_t(file.size()));
+    size_t row_bytes = RowBytes(spec.cx, spec.bits);
+    for (int y = 0; y < spec.cy; ++y) {
+        std::vector<BYTE> row(row_bytes, 0);
+        for (int x = 0; x < spec.cx; ++x) {
+            uint32_t v = spec.pel ? spec.pel(x, y) : 0;
+            if (spec.bits == 24) {
+                row[3 * x] = BYTE(v);
+                row[3 * x + 1] = BYTE(v >> 8);
+                row[3 * x + 2] = BYTE(v >> 16);
+            } else {
+                size_t bit = size_t(x) * spec.bits;
+                row[bit / 8] |= BYTE(v << (8 - spec.bits - bit % 8));
+            }
+        }
+        file.insert(file.end(), row.begin(), row.end());
+    }
+    uint32_t size = uint32_t(file.size());
+    put16(2, size);
+    put16(4, size >> 16);
+    return file;
+}
+
+// The same file in the short-header layout: bytes 14-17 removed, the pixel offset 4 less.
+inline std::vector<BYTE> ShortHeader(std::vector<BYTE> file)
+{
+    uint32_t offset = file[10] | (file[11] << 8);
+    file.erase(file.begin() + 14, file.begin() + 18);
+    offset -= 4;
+    file[10] = BYTE(offset);
+    file[11] = BYTE(offset >> 8);
+    return file;
+}
+
+}  // namespace lx::testing
