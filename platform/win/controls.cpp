@@ -1,8 +1,55 @@
+#include "platform/win/controls.h"
+
+#include <vector>
+
 #include "platform/win/internal.h"
 
 namespace lx::win {
 
-// Placeholder until the controls land: no control classes yet.
-void register_controls() {}
+void register_controls()
+{
+    register_system_class(WC_STATIC, static_window_proc, 0);
+    register_system_class(WC_BUTTON, button_window_proc, 0);
+    register_system_class(WC_ENTRYFIELD, entryfield_window_proc, 0);
+    register_system_class(WC_LISTBOX, listbox_window_proc, 0);
+}
+
+void paint_control(HWND hwnd, const std::function<void(const style::Canvas&, const RECTL&)>& draw)
+{
+    HPS hps = WinBeginPaint(hwnd, 0, nullptr);
+    if (!hps) return;
+    gpi::Surface surface;
+    RECTL clip;
+    if (gpi::ps_target(hps, &surface, &clip)) draw(style::Canvas{surface, clip}, control_rect(hwnd));
+    WinEndPaint(hps);
+}
+
+RECTL control_rect(HWND hwnd)
+{
+    RECTL r{0, 0, 0, 0};
+    WinQueryWindowRect(hwnd, &r);
+    return r;
+}
+
+std::string window_text(HWND hwnd)
+{
+    SHORT length = WinQueryWindowTextLength(hwnd);
+    if (length <= 0) return {};
+    std::vector<CHAR> buffer(static_cast<size_t>(length) + 1);
+    SHORT got = WinQueryWindowText(hwnd, static_cast<SHORT>(buffer.size()), buffer.data());
+    return std::string(buffer.data(), got > 0 ? static_cast<size_t>(got) : 0);
+}
+
+void notify_owner(HWND hwnd, USHORT code)
+{
+    HWND owner = WinQueryWindow(hwnd, QW_OWNER, FALSE);
+    if (!owner) return;
+    WinSendMsg(owner, WM_CONTROL, MPFROM2SHORT(WinQueryWindowUShort(hwnd, QWS_ID), code), MPFROMHWND(hwnd));
+}
+
+bool has_focus(HWND hwnd)
+{
+    return hwnd != 0 && WinQueryFocus(HWND_DESKTOP, FALSE) == hwnd;
+}
 
 }  // namespace lx::win

@@ -1,0 +1,29 @@
+// What the dialog controls share: their window procedures, painting through the style painter, and
+// notifications to the owner.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/os2.h"
+#include "platform/win/style.h"
+
+namespace lx::win {
+
+MRESULT static_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
+MRESULT button_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
+MRESULT entryfield_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
+MRESULT listbox_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
+
+// Handles WM_PAINT: draw(canvas, the window's rectangle) between WinBeginPaint and WinEndPaint.
+void paint_control(HWND hwnd, const std::function<void(const style::Canvas&, const RECTL&)>& draw);
+// The window's size as a rectangle at (0, 0).
+RECTL control_rect(HWND hwnd);
+// The window text as the core keeps it.
+std::string window_text(HWND hwnd);
+// WM_CONTROL (id, code) sent to the control's owner.
+void notify_owner(HWND hwnd, USHORT code);
+// Whether this window has the keyboard focus.
+bool has_focus(HWND hwnd);
+
+}  // namespace lx::win

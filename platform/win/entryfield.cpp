@@ -1,0 +1,427 @@
+#include "platform/win/entryfield.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "platform/host/font.h"
+#include "platform/win/controls.h"
+#include "platform/win/entryfield_text.h"
+#include "platform/win/internal.h"
+
+namespace lx::win {
+
+namespace {
+
+constexpr USHORT kBlinkTimer = 1;
+constexpr USHORT kDragTimer = 2;
+constexpr ULONG kBlinkMs = 530;
+constexpr ULONG kDragMs = 50;
+constexpr LONG kBorder = 1;
+constexpr LONG kPadX = 3;  // between the border and the text
+constexpr LONG kPadY = 2;
+
+// Per-window state of an entry field.
+struct EntryFieldData : WindowData {
+    EntryText text;
+    LONG scroll = 0;  // pels of the text scrolled out to the left
+    bool focused = false;
+    bool caret_shown = true;  // blink phase
+    bool selecting = false;   // button 1 down: the pointer moves the caret, the anchor stays
+    LONG pointer_x = 0;       // last pointer position while selecting
+    bool changed = false;     // for EM_QUERYCHANGED
+    bool mirroring = false;   // our own WinSetWindowText is running
+};
+
+EntryFieldData* data(HWND hwnd)
+{
+    return data_of<EntryFieldData>(hwnd);
+}
+
+const host::Font& font()
+{
+    return host::Font::system();
+}
+
+bool has_margin(HWND hwnd)
+{
+    return window_style(hwnd) & ES_MARGIN;
+}
+
+// Inside the border and padding that ES_MARGIN adds round the text.
+RECTL text_area(HWND hwnd)
+{
+    RECTL r = control_rect(hwnd);
+    LONG dx = has_margin(hwnd) ? kBorder + kPadX : 1, dy = has_margin(hwnd) ? kBorder + kPadY : 0;
+    return RECTL{r.xLeft + dx, r.yBottom + dy, r.xRight - dx, r.yTop - dy};
+}
+
+// x of every caret position 0 .. size from the start of the text.
+std::vector<LONG> caret_offsets(std::string_view text)
+{
+    std::vector<LONG> x(text.size() + 1, 0);
+    for (size_t i = 0; i < text.size(); ++i) x[i + 1] = x[i] + font().text_width(text.substr(i, 1));
+    return x;
+}
+
+void keep_caret_visible(HWND hwnd, EntryFieldData* d)
+{
+    RECTL t = text_area(hwnd);
+    LONG width = std::max<LONG>(1, t.xRight - t.xLeft);
+    auto x = caret_offsets(d->text.text());
+    LONG caret = x[d->text.caret()], total = x.back();
+    if (caret - d->scroll > width - 1) d->scroll = caret - width + 1 + width / 4;
+    if (caret < d->scroll) d->scroll = caret - width / 4;
+    d->scroll = std::clamp<LONG>(d->scroll, 0, std::max<LONG>(0, total - width + 2));
+}
+
+size_t position_at(HWND hwnd, const EntryFieldData* d, LONG window_x)
+{
+    auto x = caret_offsets(d->text.text());
+    LONG want = window_x - text_area(hwnd).xLeft + d->scroll;
+    size_t best = 0;
+    for (size_t i = 1; i < x.size(); ++i)
+        if (std::abs(x[i] - want) < std::abs(x[best] - want)) best = i;
+    return best;
+}
+
+void refresh(HWND hwnd, EntryFieldData* d)
+{
+    keep_caret_visible(hwnd, d);
+    d->caret_shown = true;
+    WinInvalidateRect(hwnd, nullptr, FALSE);
+}
+
+// After every change of the text: the core's copy, the changed flag and EN_CHANGE.
+void text_changed(HWND hwnd, EntryFieldData* d)
+{
+    d->changed = true;
+    d->mirroring = true;
+    WinSetWindowText(hwnd, d->text.text().c_str());
+    d->mirroring = false;
+    refresh(hwnd, d);
+    notify_owner(hwnd, EN_CHANGE);
+}
+
+void copy(const EntryFieldData* d)
+{
+    if (d->text.has_selection()) set_clipboard_text(d->text.selected_text());
+}
+
+void cut(HWND hwnd, EntryFieldData* d)
+{
+    if (!d->text.has_selection()) return;
+    copy(d);
+    d->text.delete_selection();
+    text_changed(hwnd, d);
+}
+
+void paste(HWND hwnd, EntryFieldData* d)
+{
+    if (d->text.paste(clipboard_text())) text_changed(hwnd, d);
+}
+
+void clear(HWND hwnd, EntryFieldData* d)
+{
+    if (d->text.delete_selection()) text_changed(hwnd, d);
+}
+
+bool virtual_key(HWND hwnd, EntryFieldData* d, USHORT vk, bool shift, bool ctrl)
+{
+    EntryText& t = d->text;
+    switch (vk) {
+        case VK_LEFT:
+            t.move_left(shift);
+            break;
+        case VK_RIGHT:
+            t.move_right(shift);
+            break;
+        case VK_HOME:
+            t.home(shift);
+            break;
+        case VK_END:
+            t.end(shift);
+            break;
+        case VK_BACKSPACE:
+            if (t.backspace()) text_changed(hwnd, d);
+            return true;
+        case VK_DELETE:
+            if (shift) {
+                cut(hwnd, d);
+            } else if (t.delete_forward()) {
+                text_changed(hwnd, d);
+            }
+            return true;
+        case VK_INSERT:
+            if (ctrl) {
+                copy(d);
+            } else if (shift) {
+                paste(hwnd, d);
+            } else {
+                t.toggle_insert_mode();
+            }
+            break;
+        default:
+            return false;
+    }
+    refresh(hwnd, d);
+    return true;
+}
+
+// Ctrl+X, Ctrl+C, Ctrl+V and Ctrl+A, whether the character comes as the letter or as its control code.
+bool control_key(HWND hwnd, EntryFieldData* d, USHORT ch)
+{
+    unsigned letter = ch < 0x20 ? ch + 0x60 : (ch | 0x20);
+    switch (letter) {
+        case 'x':
+            cut(hwnd, d);
+            return true;
+        case 'c':
+            copy(d);
+            return true;
+        case 'v':
+            paste(hwnd, d);
+            return true;
+        case 'a':
+            d->text.select_all();
+            refresh(hwnd, d);
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool key(HWND hwnd, EntryFieldData* d, MPARAM mp1, MPARAM mp2)
+{
+    USHORT flags = SHORT1FROMMP(mp1);
+    if (flags & KC_KEYUP) return false;
+    USHORT ch = SHORT1FROMMP(mp2), vk = SHORT2FROMMP(mp2);
+    bool shift = flags & KC_SHIFT, ctrl = flags & KC_CTRL, alt = flags & KC_ALT;
+    if (alt) return false;
+    if ((flags & KC_VIRTUALKEY) && virtual_key(hwnd, d, vk, shift, ctrl)) return true;
+    if (!(flags & KC_CHAR)) return false;
+    if (ctrl) return control_key(hwnd, d, ch);
+    if (ch < 0x20 || ch > 0xff) return false;
+    if (d->text.type(static_cast<unsigned char>(ch))) {
+        text_changed(hwnd, d);
+    } else {
+        refresh(hwnd, d);
+    }
+    return true;
+}
+
+void mouse_down(HWND hwnd, EntryFieldData* d, MPARAM mp1, bool double_click)
+{
+    if (!d->focused) WinSetFocus(HWND_DESKTOP, hwnd);
+    if (double_click) {
+        d->text.select_all();
+    } else {
+        d->text.move_to(position_at(hwnd, d, static_cast<SHORT>(SHORT1FROMMP(mp1))), key_is_down(VK_SHIFT));
+        d->selecting = true;
+        d->pointer_x = static_cast<SHORT>(SHORT1FROMMP(mp1));
+        WinSetCapture(HWND_DESKTOP, hwnd);
+        start_timer(hwnd, kDragTimer, kDragMs);
+    }
+    refresh(hwnd, d);
+}
+
+void mouse_move(HWND hwnd, EntryFieldData* d, MPARAM mp1)
+{
+    if (!d->selecting) return;
+    d->pointer_x = static_cast<SHORT>(SHORT1FROMMP(mp1));
+    size_t at = position_at(hwnd, d, d->pointer_x);
+    if (at == d->text.caret()) return;
+    d->text.move_to(at, true);
+    refresh(hwnd, d);
+}
+
+void mouse_up(HWND hwnd, EntryFieldData* d)
+{
+    if (!d->selecting) return;
+    d->selecting = false;
+    stop_timer(hwnd, kDragTimer);
+    WinSetCapture(HWND_DESKTOP, 0);
+}
+
+// While selecting with the pointer beyond either end, the text scrolls a character per tick.
+void drag_tick(HWND hwnd, EntryFieldData* d)
+{
+    RECTL t = text_area(hwnd);
+    if (d->pointer_x < t.xLeft) {
+        d->text.move_left(true);
+    } else if (d->pointer_x >= t.xRight) {
+        d->text.move_right(true);
+    } else {
+        return;
+    }
+    refresh(hwnd, d);
+}
+
+void timer(HWND hwnd, EntryFieldData* d, USHORT id)
+{
+    if (id == kDragTimer) {
+        drag_tick(hwnd, d);
+    } else if (id == kBlinkTimer && d->focused) {
+        d->caret_shown = !d->caret_shown;
+        WinInvalidateRect(hwnd, nullptr, FALSE);
+    }
+}
+
+void focus_changed(HWND hwnd, EntryFieldData* d, bool gained)
+{
+    d->focused = gained;
+    d->caret_shown = true;
+    if (gained) {
+        start_timer(hwnd, kBlinkTimer, kBlinkMs);
+    } else {
+        stop_timer(hwnd, kBlinkTimer);
+        mouse_up(hwnd, d);
+    }
+    WinInvalidateRect(hwnd, nullptr, FALSE);
+    notify_owner(hwnd, gained ? EN_SETFOCUS : EN_KILLFOCUS);
+}
+
+void paint(HWND hwnd, const EntryFieldData* d)
+{
+    RECTL area = text_area(hwnd);
+    const EntryText& t = d->text;
+    paint_control(hwnd, [&](const style::Canvas& c, const RECTL& r) {
+        if (has_margin(hwnd)) {
+            style::entry_frame(c, r, d->focused);
+        } else {
+            style::fill(c, r, style::colour::window);
+        }
+        RECTL clip{std::max(c.clip.xLeft, area.xLeft), std::max(c.clip.yBottom, area.yBottom),
+                   std::min(c.clip.xRight, area.xRight), std::min(c.clip.yTop, area.yTop)};
+        if (clip.xLeft >= clip.xRight || clip.yBottom >= clip.yTop) return;
+        style::Canvas inner{c.surface, clip};
+        host::FontMetrics m = font().metrics();
+        LONG baseline = area.yBottom + (area.yTop - area.yBottom - m.height) / 2 + (m.height - m.ascent);
+        auto x = caret_offsets(t.text());
+        LONG x0 = area.xLeft - d->scroll;
+        font().draw(c.surface, clip, x0, baseline, t.text(), style::colour::text);
+        if (d->focused && t.has_selection()) {
+            LONG s0 = x0 + x[t.selection_start()], s1 = x0 + x[t.selection_end()];
+            style::fill(inner, RECTL{s0, area.yBottom, s1, area.yTop}, style::colour::highlight);
+            font().draw(c.surface, clip, s0, baseline, t.selected_text(), style::colour::highlight_text);
+        }
+        if (d->focused && d->caret_shown) {
+            LONG cx = x0 + x[t.caret()];
+            if (t.insert_mode() || t.caret() >= t.text().size()) {
+                style::fill(inner,
+                            RECTL{cx, area.yBottom, cx + (t.insert_mode() ? 1 : m.avg_char_width), area.yTop},
+                            style::colour::text);
+            } else {
+                style::fill(inner, RECTL{cx, area.yBottom, x0 + x[t.caret() + 1], area.yBottom + 2},
+                            style::colour::text);
+            }
+        }
+    });
+}
+
+void create(HWND hwnd, const CREATESTRUCT* cs)
+{
+    auto d = std::make_unique<EntryFieldData>();
+    if (cs && cs->pszText) d->text.set_text(cs->pszText);
+    set_window_data(hwnd, std::move(d));
+    // The margin lies round the given box, so that a box one line high still shows a whole line.
+    if (cs && (cs->flStyle & ES_MARGIN)) {
+        auto mx = static_cast<SHORT>(kBorder + kPadX), my = static_cast<SHORT>(kBorder + kPadY);
+        WinSetWindowPos(hwnd, 0, static_cast<SHORT>(cs->x - mx), static_cast<SHORT>(cs->y - my),
+                        static_cast<SHORT>(cs->cx + 2 * mx), static_cast<SHORT>(cs->cy + 2 * my),
+                        SWP_MOVE | SWP_SIZE);
+    }
+}
+
+}  // namespace
+
+bool entryfield_set_text(HWND hwnd, std::string_view cp850)
+{
+    EntryFieldData* d = is_class(hwnd, WC_ENTRYFIELD) ? data(hwnd) : nullptr;
+    if (!d) return false;
+    d->text.set_text(cp850);
+    d->scroll = 0;
+    text_changed(hwnd, d);
+    return true;
+}
+
+std::optional<std::string> entryfield_text(HWND hwnd)
+{
+    EntryFieldData* d = is_class(hwnd, WC_ENTRYFIELD) ? data(hwnd) : nullptr;
+    if (!d) return std::nullopt;
+    return d->text.text();
+}
+
+MRESULT entryfield_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
+{
+    EntryFieldData* d = data(hwnd);
+    if (!d && msg != WM_CREATE) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    switch (msg) {
+        case WM_CREATE:
+            create(hwnd, static_cast<const CREATESTRUCT*>(PVOIDFROMMP(mp2)));
+            return 0;
+        case WM_DESTROY:
+            stop_timer(hwnd, kBlinkTimer);
+            stop_timer(hwnd, kDragTimer);
+            return 0;
+        case WM_PAINT:
+            paint(hwnd, d);
+            return 0;
+        case WM_SETFOCUS:
+            focus_changed(hwnd, d, SHORT1FROMMP(mp2) != 0);
+            return 0;
+        case WM_TIMER:
+            timer(hwnd, d, SHORT1FROMMP(mp1));
+            return 0;
+        case WM_CHAR:
+            if (key(hwnd, d, mp1, mp2)) return MRFROMSHORT(TRUE);
+            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        case WM_BUTTON1DOWN:
+            mouse_down(hwnd, d, mp1, false);
+            return MRFROMSHORT(TRUE);
+        case WM_BUTTON1DBLCLK:
+            mouse_down(hwnd, d, mp1, true);
+            return MRFROMSHORT(TRUE);
+        case WM_MOUSEMOVE:
+            mouse_move(hwnd, d, mp1);
+            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        case WM_BUTTON1UP:
+            mouse_up(hwnd, d);
+            return MRFROMSHORT(TRUE);
+        case EM_SETTEXTLIMIT:
+            if (d->text.text().size() > SHORT1FROMMP(mp1)) {
+                d->text.set_limit(SHORT1FROMMP(mp1));
+                text_changed(hwnd, d);
+            } else {
+                d->text.set_limit(SHORT1FROMMP(mp1));
+            }
+            return MRFROMSHORT(TRUE);
+        case EM_QUERYSEL:
+            return MRFROM2SHORT(d->text.selection_start(), d->text.selection_end());
+        case EM_SETSEL:
+            d->text.select(SHORT1FROMMP(mp1), SHORT2FROMMP(mp1));
+            refresh(hwnd, d);
+            return MRFROMSHORT(TRUE);
+        case EM_QUERYCHANGED: {
+            bool changed = d->changed;
+            d->changed = false;
+            return MRFROMSHORT(changed);
+        }
+        case EM_CUT:
+            cut(hwnd, d);
+            return MRFROMSHORT(TRUE);
+        case EM_COPY:
+            copy(d);
+            return MRFROMSHORT(TRUE);
+        case EM_CLEAR:
+            clear(hwnd, d);
+            return MRFROMSHORT(TRUE);
+        case EM_PASTE:
+            paste(hwnd, d);
+            return MRFROMSHORT(TRUE);
+        default:
+            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    }
+}
+
+}  // namespace lx::win

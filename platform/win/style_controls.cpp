@@ -1,0 +1,108 @@
+// The looks of the dialog controls: push buttons, entry fields, list boxes and their scroll bar.
+#include <algorithm>
+
+#include "platform/win/style.h"
+
+namespace lx::win::style {
+namespace {
+
+constexpr uint32_t kTrack = 0xf3f3f3;  // between face and window: the scroll bar's page areas
+constexpr uint32_t kThumb = 0xcdcdcd;
+constexpr uint32_t kThumbPressed = 0xb4b4b4;
+
+RECTL inset(const RECTL& r, LONG d)
+{
+    return RECTL{r.xLeft + d, r.yBottom + d, r.xRight - d, r.yTop - d};
+}
+RECTL shifted(const RECTL& r, LONG dx, LONG dy)
+{
+    return RECTL{r.xLeft + dx, r.yBottom + dy, r.xRight + dx, r.yTop + dy};
+}
+bool empty(const RECTL& r)
+{
+    return r.xLeft >= r.xRight || r.yBottom >= r.yTop;
+}
+
+// A filled triangle pointing up or down, centred in r.
+void arrow_glyph(const Canvas& c, const RECTL& r, bool up, uint32_t colour)
+{
+    LONG w = r.xRight - r.xLeft, h = r.yTop - r.yBottom;
+    LONG half = std::max<LONG>(2, std::min(w, h) / 4);  // rows of the triangle
+    LONG cx = r.xLeft + w / 2;
+    LONG y0 = r.yBottom + (h - half) / 2;
+    for (LONG i = 0; i < half; ++i) {
+        LONG span = up ? half - 1 - i : i;  // half-width of this row
+        LONG y = y0 + i;
+        fill(c, RECTL{cx - span - 1, y, cx + span, y + 1}, colour);
+    }
+}
+
+// The common sunken box of entry fields and list boxes: a white well with a plain edge that takes
+// the selection colour while the control has the focus.
+void well(const Canvas& c, const RECTL& r, bool focused)
+{
+    fill(c, inset(r, 1), colour::window);
+    frame(c, r, focused ? colour::highlight : colour::shadow);
+}
+
+}  // namespace
+
+void push_button(const Canvas& c, const RECTL& r, std::string_view cp850, bool pressed, bool is_default,
+                 bool focused)
+{
+    if (empty(r)) return;
+    RECTL face = inset(r, is_default ? 2 : 1);
+    fill(c, face, colour::face);
+    frame(c, r, colour::dark, is_default ? 2 : 1);
+    if (pressed) {
+        frame(c, face, colour::shadow);
+    } else {
+        bevel(c, face, true);
+    }
+    RECTL label = inset(face, 2);
+    if (pressed) label = shifted(label, 1, -1);
+    text(c, label, cp850, colour::text, Align::centre, true);
+    if (focused) focus_mark(c, inset(face, 3));
+}
+
+void entry_frame(const Canvas& c, const RECTL& r, bool focused)
+{
+    well(c, r, focused);
+}
+
+void list_frame(const Canvas& c, const RECTL& r, bool focused)
+{
+    well(c, r, focused);
+}
+
+void list_row(const Canvas& c, const RECTL& r, std::string_view cp850, bool selected, bool focused)
+{
+    fill(c, r, selected ? colour::highlight : colour::window);
+    RECTL label{r.xLeft + 4, r.yBottom, r.xRight - 2, r.yTop};
+    text(c, label, cp850, selected ? colour::highlight_text : colour::text, Align::left);
+    if (focused && !selected) focus_mark(c, inset(r, 0));
+    if (focused && selected) frame(c, r, 0x1b3d73);
+}
+
+void scroll_arrow(const Canvas& c, const RECTL& r, bool up, bool pressed)
+{
+    if (empty(r)) return;
+    fill(c, r, pressed ? kThumbPressed : colour::face);
+    frame(c, r, colour::shadow);
+    arrow_glyph(c, pressed ? shifted(r, 1, -1) : r, up, colour::dark);
+}
+
+void scroll_track(const Canvas& c, const RECTL& r)
+{
+    fill(c, r, kTrack);
+    fill(c, RECTL{r.xLeft, r.yBottom, r.xLeft + 1, r.yTop}, colour::face);
+}
+
+void scroll_thumb(const Canvas& c, const RECTL& r)
+{
+    if (empty(r)) return;
+    fill(c, inset(r, 1), kThumb);
+    frame(c, r, colour::shadow);
+}
+
+}  // namespace lx::win::style
