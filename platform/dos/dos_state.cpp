@@ -1,0 +1,59 @@
+#include "platform/dos/dos_state.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+
+#include "platform/dos/testing.h"
+
+namespace lx::dos {
+namespace {
+
+std::optional<DosState>& slot()
+{
+    static std::optional<DosState> s;
+    return s;
+}
+
+std::string host_working_directory()
+{
+    std::string buf(4096, '\0');
+    while (!getcwd(buf.data(), buf.size())) {
+        if (errno != ERANGE || buf.size() > (1u << 20)) return {};
+        buf.resize(buf.size() * 2);
+    }
+    buf.resize(std::char_traits<char>::length(buf.c_str()));
+    return buf;
+}
+
+}  // namespace
+
+DosState& state()
+{
+    std::optional<DosState>& s = slot();
+    if (!s) {
+        const char* spec = getenv("LANTORIX_DRIVES");
+        s.emplace(spec ? spec : "", host_working_directory());
+    }
+    return *s;
+}
+
+void replace_state(std::string_view drives_spec, std::string_view host_cwd)
+{
+    slot().reset();
+    slot().emplace(drives_spec, host_cwd);
+}
+
+void reset_for_tests(std::string_view drives_spec, std::string_view host_cwd)
+{
+    replace_state(drives_spec, host_cwd);
+}
+
+size_t directory_scans_for_tests()
+{
+    return state().fs.cache.scans();
+}
+
+}  // namespace lx::dos

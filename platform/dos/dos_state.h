@@ -1,0 +1,25 @@
+// The file-system services' per-process state, made on first use from LANTORIX_DRIVES and the
+// host working directory.
+#pragma once
+
+#include <string_view>
+
+#include "platform/dos/file_system.h"
+#include "platform/dos/file_table.h"
+#include "platform/dos/huge_memory.h"
+#include "platform/dos/search.h"
+
+namespace lx::dos {
+
+struct DosState {
+    DosState(std::string_view drives_spec, std::string_view host_cwd) : fs(drives_spec, host_cwd) {}
+    FileSystem fs;
+    SearchTable searches;
+    FileTable files;
+    HugeMemory memory;
+};
+
+DosState& state();
+void replace_state(std::string_view drives_spec, std::string_view host_cwd);
+
+}  // namespace lx::dos

@@ -1,0 +1,50 @@
+// The process's view of the drives: path parsing, walking directories by their 8.3 names,
+// aliases or host names, and the listings behind those lookups.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dos/directory_cache.h"
+#include "platform/dos/drives.h"
+
+namespace lx::dos {
+
+// "X:\A\B\NAME", "A/B", "\A": the drive (0 for the current one, -1 for a bad letter), whether it
+// starts at the root, and its parts ('\' and '/' both separate; empty parts are dropped).
+struct DosPath {
+    int drive = 0;
+    bool absolute = false;
+    bool trailing_separator = false;
+    std::vector<std::string_view> parts;
+};
+DosPath parse_dos_path(std::string_view path);
+
+class FileSystem {
+public:
+    FileSystem(std::string_view drives_spec, std::string_view host_cwd) : drives(drives_spec, host_cwd) {}
+
+    // The drive a path names: its own letter or the current one; 0 when that drive is not mapped.
+    int drive_of(const DosPath& path) const;
+    // Walks the first `count` parts of `path` on `drive` as directories; nullopt when one is
+    // missing, is no directory, or ".." would climb above the root.
+    std::optional<std::vector<std::string>> walk(int drive, const DosPath& path, size_t count);
+    // The host name of the entry `name` names in `host_dir`.
+    std::optional<std::string> find(const std::string& host_dir, std::string_view name);
+    // What searches show for the entry `host_name` of `host_dir`.
+    std::string dos_name(const std::string& host_dir, const std::string& host_name);
+    // The drive form of a directory: its parts' 8.3 names or aliases joined by backslashes.
+    std::string dos_directory(int drive, const std::vector<std::string>& parts);
+
+    std::string host_path(int drive, const std::vector<std::string>& parts) const
+    {
+        return join_host_path(drives.drive(drive).root, parts, parts.size());
+    }
+
+    Drives drives;
+    DirectoryCache cache;
+};
+
+}  // namespace lx::dos

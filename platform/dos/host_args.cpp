@@ -1,0 +1,61 @@
+#include "platform/dos/host_args.h"
+
+#include <stdlib.h>
+
+#include <memory>
+
+#include "platform/cp850.h"
+#include "platform/dos/dos_state.h"
+#include "platform/dos/names.h"
+
+namespace lx::dos {
+namespace {
+
+std::string to_cp850_if_complete(std::string_view utf8)
+{
+    bool complete = false;
+    std::string cp850 = utf8_to_cp850(utf8, &complete);
+    return complete ? cp850 : std::string(utf8);
+}
+
+struct FreeDeleter {
+    void operator()(char* p) const { free(p); }
+};
+
+}  // namespace
+
+std::optional<std::string> drive_form_of_argument(std::string_view arg)
+{
+    if (arg.find('/') == std::string_view::npos) return std::nullopt;
+    if (arg.front() != '/') {
+        std::string out = to_cp850_if_complete(arg);
+        for (char& c : out) {
+            if (c == '/') c = '\\';
+        }
+        return out;
+    }
+
+    FileSystem& fs = state().fs;
+    std::vector<std::string> parts;
+    int drive = fs.drives.drive_holding(arg, &parts);
+    if (!drive) {
+        // The drive roots are canonical; the argument may pass through a symbolic link.
+        std::unique_ptr<char, FreeDeleter> real(realpath(std::string(arg).c_str(), nullptr));
+        if (real) drive = fs.drives.drive_holding(real.get(), &parts);
+    }
+    if (!drive) return std::nullopt;
+
+    std::string out{static_cast<char>('A' + drive - 1), ':', '\\'};
+    std::string dir = fs.drives.drive(drive).root;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        std::shared_ptr<const DirectoryListing> listing = fs.cache.get(dir);
+        const DirEntry* e = listing ? listing->find_host(parts[i]) : nullptr;
+        if (i) out += '\\';
+        out += e ? e->dos : fold(to_cp850_if_complete(parts[i]));
+        dir = join_host_path(dir, {parts[i]}, 1);
+    }
+    if (!parts.empty() && arg.back() == '/') out += '\\';
+    return out;
+}
+
+}  // namespace lx::dos

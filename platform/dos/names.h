@@ -1,0 +1,27 @@
+// 8.3 names in code page 850: validity, case folding, hash aliases and wildcard matching.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lx::dos {
+
+// Upper-cases the letters of code page 850 (a-z and the accented ones that have a capital).
+unsigned char fold_char(unsigned char c);
+std::string fold(std::string_view cp850);
+
+// A name of one to eight characters, optionally a dot and one to three more, each a character
+// that a FAT directory entry can hold. "." and ".." are not names.
+bool is_valid_83(std::string_view cp850);
+
+// The alias of a host name: up to four characters of its base, '~', a hash of the whole host
+// name (and the salt), and up to three characters of its extension. Larger salts give longer
+// hashes and shorter prefixes, so that crowded directories still find free aliases.
+std::string make_alias(std::string_view host_name, unsigned salt);
+
+bool has_wildcards(std::string_view pattern);
+// `*` matches any run, `?` one character or none at the end of a part; a pattern with a dot is
+// matched base against base and extension against extension. Both sides already folded.
+bool wildcard_match(std::string_view pattern, std::string_view name);
+
+}  // namespace lx::dos

@@ -1,0 +1,47 @@
+// One directory search: the listing it was started on, its pattern and attributes, and how far
+// it has come.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/dos/directory_listing.h"
+#include "platform/os2.h"
+
+namespace lx::dos {
+
+class Search {
+public:
+    Search(std::string host_dir, bool at_root, std::shared_ptr<const DirectoryListing> listing,
+           std::string_view pattern, USHORT attributes);
+
+    // Fills the next matching entry; false when none is left.
+    bool next(FILEFINDBUF& out);
+
+private:
+    std::string host_dir_;
+    std::shared_ptr<const DirectoryListing> listing_;
+    std::string pattern_;              // folded
+    const DirEntry* named_ = nullptr;  // the entry a pattern without wildcards names
+    bool literal_;
+    USHORT attributes_;
+    size_t position_;  // 0 and 1 stand for "." and ".." outside the root, then the entries
+    size_t first_entry_;
+};
+
+// Search handles: HDIR_SYSTEM, and those that HDIR_CREATE hands out.
+class SearchTable {
+public:
+    // The handle a DosFindFirst call uses for *phdir; nullopt for one that names no search.
+    std::optional<HDIR> handle_for(HDIR requested);
+    void start(HDIR hdir, Search search);
+    Search* find(HDIR hdir);
+    bool close(HDIR hdir);
+
+private:
+    std::map<HDIR, Search> searches_;
+};
+
+}  // namespace lx::dos

@@ -1,0 +1,210 @@
+#include "filesel/resolve.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/dos/testing.h"
+#include "tests/dos/host_tree.h"
+
+namespace {
+
+constexpr char kSentinel = '#';
+
+enum class Out { Untouched, PrefixOnly, Text };
+
+// The current drive and its directory, as "C:\PICS".
+std::string current()
+{
+    USHORT drive = 0;
+    ULONG map = 0;
+    char dir[64] = {};
+    USHORT cb = sizeof dir;
+    DosQCurDisk(&drive, &map);
+    DosQCurDir(0, dir, &cb);
+    return std::string{static_cast<char>('@' + drive), ':', '\\'} + dir;
+}
+
+// Drive C holds PICS and PICS\OLD (current: C:\PICS); drive B, at its root, holds ART; no Q.
+class ResolveTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tree.add("c/pics/old/");
+        tree.add("b/art/");
+        fresh();
+    }
+    void fresh()
+    {
+        lx::dos::reset_for_tests("C=" + tree.path("c") + ";B=" + tree.path("b"), tree.path("c/pics"));
+    }
+
+    // Runs the resolver on a copy of `input` with an output buffer of 80 bytes followed by
+    // sentinel bytes that must survive.
+    USHORT resolve(const std::string& input)
+    {
+        std::memset(out, kSentinel, sizeof out);
+        std::memset(in, 0, sizeof in);
+        std::memcpy(in, input.data(), input.size());
+        return ResolveFileName(out, in);
+    }
+    bool untouched_from(size_t from) const
+    {
+        for (size_t i = from; i < sizeof out; ++i) {
+            if (out[i] != kSentinel) return false;
+        }
+        return true;
+    }
+    void expect_output(Out kind, const std::string& text) const
+    {
+        switch (kind) {
+            case Out::Untouched:
+                EXPECT_TRUE(untouched_from(0));
+                break;
+            case Out::PrefixOnly:
+                EXPECT_EQ(std::string(out, 3), text);
+                EXPECT_TRUE(untouched_from(3));
+                break;
+            case Out::Text:
+                ASSERT_LT(strnlen(out, 80), 80u);
+                EXPECT_EQ(std::string(out), text);
+                EXPECT_TRUE(untouched_from(80));
+                break;
+        }
+    }
+
+    lx::test::HostTree tree;
+    char out[96];
+    char in[256];
+};
+
+struct Example {
+    const char* input;
+    USHORT result;
+    Out kind;
+    const char* output;
+    const char* current_after;
+};
+
+TEST_F(ResolveTest, WorkedExamples)
+{
+    const Example examples[] = {
+        {"", RESOLVE_NO_FILE, Out::Untouched, "", "C:\\PICS"},
+        {"b:", RESOLVE_NO_FILE, Out::PrefixOnly, "B:\\", "B:\\"},
+        {"q:x.bmp", RESOLVE_FAILED, Out::Untouched, "", "C:\\PICS"},
+        {"cat.bmp", RESOLVE_FILE, Out::Text, "C:\\PICS\\CAT.BMP", "C:\\PICS"},
+        {"old", RESOLVE_NO_FILE, Out::PrefixOnly, "C:\\", "C:\\PICS\\OLD"},
+        {"averylongname.bmp", RESOLVE_FAILED, Out::Text, "C:\\PICS", "C:\\PICS"},
+        {"\\", RESOLVE_NO_FILE, Out::PrefixOnly, "C:\\", "C:\\"},
+        {"\\cat.bmp", RESOLVE_FILE, Out::Text, "C:\\CAT.BMP", "C:\\"},
+        {"\\pics", RESOLVE_FILE, Out::Text, "C:\\PICS", "C:\\"},
+        {"old\\", RESOLVE_NO_FILE, Out::Text, "C:\\PICS\\OLD", "C:\\PICS\\OLD"},
+        {"old\\dog.bmp", RESOLVE_FILE, Out::Text, "C:\\PICS\\OLD\\DOG.BMP", "C:\\PICS\\OLD"},
+        {"none\\dog.bmp", RESOLVE_FAILED, Out::PrefixOnly, "C:\\", "C:\\PICS"},
+        {"b:\\art\\x.bmp", RESOLVE_FILE, Out::Text, "B:\\ART\\X.BMP", "B:\\ART"},
+    };
+    for (const Example& e : examples) {
+        SCOPED_TRACE(std::string("input \"") + e.input + "\"");
+        fresh();
+        EXPECT_EQ(resolve(e.input), e.result);
+        expect_output(e.kind, e.output);
+        EXPECT_EQ(current(), e.current_after);
+    }
+}
+
+TEST_F(ResolveTest, Edges)
+{
+    const Example examples[] = {
+        // 12 characters pass and 13 are refused, on the plain path and behind a directory
+        {"abcdefgh.bmp", RESOLVE_FILE, Out::Text, "C:\\PICS\\ABCDEFGH.BMP", "C:\\PICS"},
+        {"abcdefghi.bmp", RESOLVE_FAILED, Out::Text, "C:\\PICS", "C:\\PICS"},
+        {"old\\abcdefgh.bmp", RESOLVE_FILE, Out::Text, "C:\\PICS\\OLD\\ABCDEFGH.BMP", "C:\\PICS\\OLD"},
+        {"old\\abcdefghi.bmp", RESOLVE_FAILED, Out::Text, "C:\\PICS\\OLD", "C:\\PICS\\OLD"},
+        // only a to z are upper-cased
+        {"caf\x82.bmp", RESOLVE_FILE, Out::Text, "C:\\PICS\\CAF\x82.BMP", "C:\\PICS"},
+        // ".." below the root is a directory change; at the root it is a plain file name
+        {"..", RESOLVE_NO_FILE, Out::PrefixOnly, "C:\\", "C:\\"},
+        {"\\..", RESOLVE_FILE, Out::Text, "C:\\..", "C:\\"},
+        {"c:..\\..", RESOLVE_FILE, Out::Text, "C:\\..", "C:\\"},
+        // no path climbs above the drive's root
+        {"..\\..\\x.bmp", RESOLVE_FAILED, Out::PrefixOnly, "C:\\", "C:\\PICS"},
+        {"*.bmp", RESOLVE_FILE, Out::Text, "C:\\PICS\\*.BMP", "C:\\PICS"},
+        {"b:\\", RESOLVE_NO_FILE, Out::PrefixOnly, "B:\\", "B:\\"},
+        {"1:x.bmp", RESOLVE_FAILED, Out::Untouched, "", "C:\\PICS"},
+        {"\xc1:x.bmp", RESOLVE_FAILED, Out::Untouched, "", "C:\\PICS"},
+        // a refused directory part leaves the selected drive selected
+        {"b:none\\x.bmp", RESOLVE_FAILED, Out::PrefixOnly, "B:\\", "B:\\"},
+    };
+    for (const Example& e : examples) {
+        SCOPED_TRACE(std::string("input \"") + e.input + "\"");
+        fresh();
+        EXPECT_EQ(resolve(e.input), e.result);
+        expect_output(e.kind, e.output);
+        EXPECT_EQ(current(), e.current_after);
+    }
+}
+
+TEST_F(ResolveTest, DotDotAtTheRootIsAFileName)
+{
+    lx::dos::reset_for_tests("C=" + tree.path("c"), tree.path("c"));
+    EXPECT_EQ(resolve(".."), RESOLVE_FILE);
+    expect_output(Out::Text, "C:\\..");
+}
+
+TEST_F(ResolveTest, InputIsUpperCasedAndCutAtItsLastBackslash)
+{
+    EXPECT_EQ(resolve("old\\dog.bmp"), RESOLVE_FILE);
+    EXPECT_STREQ(in, "OLD");
+    EXPECT_STREQ(in + 4, "DOG.BMP");
+
+    fresh();
+    EXPECT_EQ(resolve("b:cat.bmp"), RESOLVE_FILE);
+    EXPECT_STREQ(in, "B:CAT.BMP");
+}
+
+// Four directories of 12 characters and one of 11: a directory form of 3 + 63 characters.
+constexpr const char* kDeep = "dddddddd.dd1/dddddddd.dd2/dddddddd.dd3/dddddddd.dd4/dddddddd.dd";
+
+TEST_F(ResolveTest, LongestFullPathFillsTheBuffer)
+{
+    tree.add(std::string("c/") + kDeep + "/");
+    lx::dos::reset_for_tests("C=" + tree.path("c"), tree.path(std::string("c/") + kDeep));
+    EXPECT_EQ(resolve("abcdefgh.bmp"), RESOLVE_FILE);
+    EXPECT_EQ(strlen(out), 79u);
+    EXPECT_EQ(out[79], '\0');
+    EXPECT_TRUE(untouched_from(80));
+}
+
+TEST_F(ResolveTest, DirectoryTooLongForTheQueryStaysWithinTheBuffer)
+{
+    tree.add(std::string("c/") + kDeep + "x/deeper/");
+    const std::string cwd = tree.path(std::string("c/") + kDeep + "x/deeper");
+    for (const char* input : {"abcdefgh.bmp", "..\\deeper\\abcdefgh.bmp", "..\\deeper\\"}) {
+        SCOPED_TRACE(input);
+        lx::dos::reset_for_tests("C=" + tree.path("c"), cwd);
+        EXPECT_NE(resolve(input), RESOLVE_FAILED);
+        ASSERT_LT(strnlen(out, 80), 80u);
+        EXPECT_EQ(std::string(out, 3), "C:\\");
+        EXPECT_TRUE(untouched_from(80));
+    }
+}
+
+TEST_F(ResolveTest, NameInTheRootMustFitTheBuffer)
+{
+    const std::string fits(76, 'N');
+    EXPECT_EQ(resolve("\\" + fits), RESOLVE_FILE);
+    EXPECT_EQ(std::string(out), "C:\\" + fits);
+    EXPECT_TRUE(untouched_from(80));
+
+    fresh();
+    EXPECT_EQ(resolve("\\" + fits + "N"), RESOLVE_FAILED);
+    expect_output(Out::PrefixOnly, "C:\\");
+    EXPECT_EQ(current(), "C:\\");
+
+    fresh();
+    EXPECT_EQ(resolve("\\" + std::string(200, 'N')), RESOLVE_FAILED);
+    EXPECT_TRUE(untouched_from(3));
+}
+
+}  // namespace
