@@ -1,0 +1,66 @@
+#include "platform/host/sound.h"
+
+#include <SDL2/SDL.h>
+
+#include <cmath>
+#include <vector>
+
+namespace lx::host {
+namespace {
+
+constexpr int kRate = 22050;
+constexpr int kToneMs = 100;
+constexpr double kPitch = 880.0;
+
+SDL_AudioDeviceID g_device = 0;
+bool g_tried = false;
+
+std::vector<int16_t> make_tone()
+{
+    std::vector<int16_t> samples(kRate * kToneMs / 1000);
+    const double pi = std::acos(-1.0);
+    for (size_t i = 0; i < samples.size(); ++i) {
+        double t = static_cast<double>(i) / kRate;
+        double fade = std::min(1.0, std::min(i, samples.size() - i) / 200.0);  // no clicks at the ends
+        samples[i] = static_cast<int16_t>(8000.0 * fade * std::sin(2 * pi * kPitch * t));
+    }
+    return samples;
+}
+
+}  // namespace
+
+bool play_alarm_tone()
+{
+    if (!g_tried) {
+        g_tried = true;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        SDL_AudioSpec want{};
+        want.freq = kRate;
+        want.format = AUDIO_S16SYS;
+        want.channels = 1;
+        want.samples = 512;
+        g_device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+        if (g_device == 0) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return false;
+        }
+        SDL_PauseAudioDevice(g_device, 0);
+    }
+    if (g_device == 0) return false;
+    static const std::vector<int16_t> tone = make_tone();
+    // A burst of alarms must not pile up seconds of sound.
+    if (SDL_GetQueuedAudioSize(g_device) > tone.size() * sizeof(int16_t) * 2) return true;
+    return SDL_QueueAudio(g_device, tone.data(), static_cast<Uint32>(tone.size() * sizeof(int16_t))) == 0;
+}
+
+void close_sound()
+{
+    if (g_device != 0) {
+        SDL_CloseAudioDevice(g_device);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    g_device = 0;
+    g_tried = false;
+}
+
+}  // namespace lx::host

@@ -1,0 +1,169 @@
+#include "platform/host/top_window.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace lx::host {
+namespace {
+
+std::vector<SDL_Window*>& live_windows()
+{
+    static std::vector<SDL_Window*> w;
+    return w;
+}
+
+Display* x11_display(SDL_Window* w)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (w && SDL_GetWindowWMInfo(w, &info) && info.subsystem == SDL_SYSWM_X11) return info.info.x11.display;
+    return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<TopWindow> TopWindow::create(WindowKind kind, const WindowPlacement& place, std::string* why)
+{
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (kind == WindowKind::frame && place.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (kind != WindowKind::frame) flags |= SDL_WINDOW_BORDERLESS | SDL_WINDOW_SKIP_TASKBAR;
+    if (kind == WindowKind::frame && !place.taskbar) flags |= SDL_WINDOW_SKIP_TASKBAR;
+    if (kind == WindowKind::popup) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_ALWAYS_ON_TOP;
+    int x = place.shell_position ? SDL_WINDOWPOS_UNDEFINED : place.x;
+    int y = place.shell_position ? SDL_WINDOWPOS_UNDEFINED : place.y;
+    SDL_Window* w = SDL_CreateWindow("", x, y, std::max(1, place.cx), std::max(1, place.cy), flags);
+    if (!w) {
+        if (why) *why = SDL_GetError();
+        return nullptr;
+    }
+    live_windows().push_back(w);
+    return std::unique_ptr<TopWindow>(new TopWindow(kind, w));
+}
+
+TopWindow::TopWindow(WindowKind kind, SDL_Window* w) : kind_(kind), window_(w) {}
+
+TopWindow::~TopWindow()
+{
+    auto& live = live_windows();
+    live.erase(std::remove(live.begin(), live.end(), window_), live.end());
+    SDL_DestroyWindow(window_);
+}
+
+uint32_t TopWindow::id() const
+{
+    return SDL_GetWindowID(window_);
+}
+
+void TopWindow::set_title(const std::string& utf8)
+{
+    SDL_SetWindowTitle(window_, utf8.c_str());
+}
+
+void TopWindow::set_icon(std::span<const uint32_t, 1024> argb)
+{
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb.data()), 32, 32, 32,
+                                                           32 * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!icon) return;
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+}
+
+void TopWindow::show()
+{
+    SDL_ShowWindow(window_);
+}
+void TopWindow::hide()
+{
+    SDL_HideWindow(window_);
+}
+
+void TopWindow::activate()
+{
+    SDL_RaiseWindow(window_);
+    if (kind_ != WindowKind::popup) SDL_SetWindowInputFocus(window_);  // fails without a manager
+}
+
+void TopWindow::set_modal_for(const TopWindow& owner)
+{
+    SDL_SetWindowModalFor(window_, owner.window_);
+}
+
+void TopWindow::move_to(int x, int y)
+{
+    SDL_SetWindowPosition(window_, x, y);
+}
+void TopWindow::resize(int cx, int cy)
+{
+    SDL_SetWindowSize(window_, std::max(1, cx), std::max(1, cy));
+}
+void TopWindow::position(int* x, int* y) const
+{
+    SDL_GetWindowPosition(window_, x, y);
+}
+void TopWindow::size(int* cx, int* cy) const
+{
+    SDL_GetWindowSize(window_, cx, cy);
+}
+
+gpi::Surface TopWindow::framebuffer(int cx, int cy)
+{
+    cx = std::max(cx, 0);
+    cy = std::max(cy, 0);
+    size_t need = static_cast<size_t>(cx) * static_cast<size_t>(cy);
+    if (need > capacity_) {
+        pels_ = std::make_unique_for_overwrite<uint32_t[]>(need);
+        capacity_ = need;
+    }
+    surface_ = gpi::Surface{need ? pels_.get() : nullptr, cx, cy, cx};
+    return surface_;
+}
+
+void TopWindow::present(std::span<const RECTL> parts)
+{
+    if (!surface_.top || parts.empty()) return;
+    SDL_Surface* screen = SDL_GetWindowSurface(window_);
+    if (!screen) return;
+    SDL_Surface* ours =
+        SDL_CreateRGBSurfaceWithFormatFrom(surface_.top, surface_.cx, surface_.cy, 32,
+                                           static_cast<int>(surface_.stride * 4), SDL_PIXELFORMAT_RGB888);
+    if (!ours) return;
+    std::vector<SDL_Rect> rects;
+    for (const RECTL& p : parts) {
+        LONG l = std::max<LONG>(p.xLeft, 0), r = std::min<LONG>(p.xRight, surface_.cx);
+        LONG b = std::max<LONG>(p.yBottom, 0), t = std::min<LONG>(p.yTop, surface_.cy);
+        if (l >= r || b >= t) continue;
+        SDL_Rect rect{l, surface_.cy - t, r - l, t - b};
+        SDL_Rect to = rect;
+        SDL_BlitSurface(ours, &rect, screen, &to);
+        rects.push_back(rect);
+    }
+    SDL_FreeSurface(ours);
+    if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+}
+
+bool TopWindow::bell()
+{
+    Display* d = x11_display(window_);
+    if (!d) return false;
+    XBell(d, 0);
+    XFlush(d);
+    return true;
+}
+
+void flush_display()
+{
+    auto& live = live_windows();
+    if (!live.empty()) {
+        if (Display* d = x11_display(live.front())) {
+            XFlush(d);
+            return;
+        }
+    }
+    SDL_PumpEvents();
+}
+
+}  // namespace lx::host

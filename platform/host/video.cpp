@@ -1,0 +1,67 @@
+#include "platform/host/video.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstring>
+
+namespace lx::host {
+namespace {
+bool g_up = false;
+bool g_failed = false;  // not tried again until shutdown()
+std::string g_failure;
+constexpr SIZEL kHeadlessDesktop{1600, 1000};
+}  // namespace
+
+bool video_available(std::string* why)
+{
+    if (!g_up && !g_failed) {
+        // Without these the offscreen driver leaks and X11 recreates windows on their first surface;
+        // the click that focuses a window must reach it.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+        SDL_SetHint(SDL_HINT_APP_NAME, "Lantorix");
+        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");  // closing is WM_CLOSE's business
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            g_up = true;
+            g_failure.clear();
+            SDL_StartTextInput();
+        } else {
+            g_failure = SDL_GetError();
+            g_failed = true;
+        }
+    }
+    if (!g_up && why) *why = g_failure;
+    return g_up;
+}
+
+void shutdown()
+{
+    if (g_up) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    g_up = false;
+    g_failed = false;
+}
+
+bool headless()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return !driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+}
+
+SIZEL desktop_size()
+{
+    if (!g_up || headless()) return kHeadlessDesktop;
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0) return kHeadlessDesktop;
+    return SIZEL{r.w, r.h};
+}
+
+LONG screen_height()
+{
+    if (!g_up || headless()) return kHeadlessDesktop.cy;
+    SDL_Rect r;
+    if (SDL_GetDisplayBounds(0, &r) != 0 || r.h <= 0) return kHeadlessDesktop.cy;
+    return r.h;
+}
+
+}  // namespace lx::host

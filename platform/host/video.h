@@ -1,0 +1,20 @@
+// The host display: SDL2 video brought up once, its bounds, and the X11 connection when there is one.
+#pragma once
+
+#include <string>
+
+#include "platform/os2.h"
+
+namespace lx::host {
+
+// Brings SDL video up on first use; false (with the host's reason) when no display can be opened.
+bool video_available(std::string* why = nullptr);
+// Releases SDL; video comes up again on the next video_available().
+void shutdown();
+// The usable part of the display in pels (a fixed 1600 x 1000 for the headless drivers).
+SIZEL desktop_size();
+// The whole display's height, against which top-level positions are flipped.
+LONG screen_height();
+bool headless();
+
+}  // namespace lx::host

@@ -1,0 +1,106 @@
+// The focus window, the mouse capture and the active top-level window.
+#include "platform/trace.h"
+#include "platform/win/window.h"
+
+namespace lx::win {
+namespace {
+
+HWND g_focus = 0;
+HWND g_capture = 0;
+HWND g_active = 0;
+
+}  // namespace
+
+HWND active_window()
+{
+    if (!find_window(g_active)) g_active = 0;
+    return g_active;
+}
+
+void activate_top_level(HWND top, bool from_host)
+{
+    (void)from_host;
+    if (!find_window(top) || top == active_window()) return;
+    HWND old = g_active;
+    g_active = top;
+    if (find_window(old)) {
+        end_menu_mode();
+        call_window_proc(old, WM_ACTIVATE, MPFROMSHORT(FALSE), MPFROMHWND(top));
+    }
+    if (find_window(top)) call_window_proc(top, WM_ACTIVATE, MPFROMSHORT(TRUE), MPFROMHWND(old));
+}
+
+void forget_window(HWND hwnd)
+{
+    if (g_focus == hwnd) g_focus = 0;
+    if (g_capture == hwnd) g_capture = 0;
+    if (g_active == hwnd) g_active = 0;
+    for (HWND top : top_level_windows()) {
+        if (Window* t = find_window(top); t && t->last_focus == hwnd) t->last_focus = 0;
+    }
+}
+
+}  // namespace lx::win
+
+using namespace lx::win;
+
+BOOL WinSetFocus(HWND hwndDesktop, HWND hwndSetFocus)
+{
+    BOOL ok = FALSE;
+    HWND target = hwndSetFocus == HWND_DESKTOP ? 0 : hwndSetFocus;
+    if (hwndDesktop == HWND_DESKTOP && (target == 0 || find_window(target))) {
+        ok = TRUE;
+        if (!find_window(g_focus)) g_focus = 0;
+        HWND old = g_focus;
+        if (target != old) {
+            g_focus = target;
+            if (find_window(old)) call_window_proc(old, WM_SETFOCUS, MPFROMHWND(target), MPFROMSHORT(FALSE));
+            if (find_window(target) && g_focus == target) {
+                if (Window* top = find_window(top_level_of(target))) top->last_focus = target;
+                call_window_proc(target, WM_SETFOCUS, MPFROMHWND(old), MPFROMSHORT(TRUE));
+            }
+        }
+        if (target && find_window(target)) {
+            HWND top = top_level_of(target);
+            if (top != active_window()) {
+                if (Window* t = find_window(top); t && t->host && (t->style & WS_VISIBLE))
+                    t->host->activate();
+                activate_top_level(top, false);
+            }
+        }
+    }
+    LX_TRACE("WinSetFocus", ok, hwndDesktop, hwndSetFocus);
+    return ok;
+}
+
+HWND WinQueryFocus(HWND hwndDesktop, BOOL fLock)
+{
+    if (!find_window(g_focus)) g_focus = 0;
+    HWND r = hwndDesktop == HWND_DESKTOP ? g_focus : 0;
+    LX_TRACE("WinQueryFocus", r, hwndDesktop, fLock);
+    return r;
+}
+
+BOOL WinSetCapture(HWND hwndDesktop, HWND hwnd)
+{
+    BOOL ok = FALSE;
+    if (hwndDesktop == HWND_DESKTOP) {
+        if (hwnd == 0 || hwnd == HWND_DESKTOP) {
+            g_capture = 0;
+            ok = TRUE;
+        } else if (find_window(hwnd)) {
+            g_capture = hwnd;
+            ok = TRUE;
+        }
+    }
+    LX_TRACE("WinSetCapture", ok, hwndDesktop, hwnd);
+    return ok;
+}
+
+HWND WinQueryCapture(HWND hwndDesktop, BOOL fLock)
+{
+    if (!find_window(g_capture)) g_capture = 0;
+    HWND r = hwndDesktop == HWND_DESKTOP ? g_capture : 0;
+    LX_TRACE("WinQueryCapture", r, hwndDesktop, fLock);
+    return r;
+}

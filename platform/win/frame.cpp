@@ -1,0 +1,152 @@
+// The frame window class (WC_FRAME): the standard frame with its action bar and client, and the
+// bordered frame of dialogs.
+#include <algorithm>
+
+#include "platform/resources.h"
+#include "platform/trace.h"
+#include "platform/win/menu.h"
+#include "platform/win/menu_template.h"
+#include "platform/win/pointer_image.h"
+#include "platform/win/style.h"
+#include "platform/win/window.h"
+
+namespace lx::win {
+namespace {
+
+constexpr LONG kDefaultWidth = 800;  // FCF_SHELLPOSITION: room for a picture, on any desktop
+constexpr LONG kDefaultHeight = 600;
+
+void layout_frame(HWND frame)
+{
+    Window* w = find_window(frame);
+    if (!w) return;
+    LONG cx = w->cx, cy = w->cy;
+    LONG bar = 0;
+    if (HWND menu = WinWindowFromID(frame, FID_MENU)) {
+        bar = std::min(menu_bar_height(), cy);
+        apply_position(menu, 0, cy - bar, cx, bar, SWP_MOVE | SWP_SIZE, false);
+    }
+    if (HWND client = WinWindowFromID(frame, FID_CLIENT))
+        apply_position(client, 0, 0, cx, std::max<LONG>(cy - bar, 0), SWP_MOVE | SWP_SIZE, false);
+}
+
+void paint_frame(HWND frame)
+{
+    HPS hps = WinBeginPaint(frame, 0, nullptr);
+    if (!hps) return;
+    style::Canvas c;
+    Window* w = find_window(frame);
+    if (w && gpi::ps_target(hps, &c.surface, &c.clip)) {
+        RECTL all{0, 0, w->cx, w->cy};
+        style::fill(c, all, style::colour::face);
+        if (w->style & FS_DLGBORDER) style::dialog_border(c, all);
+    }
+    WinEndPaint(hps);
+}
+
+MRESULT frame_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
+{
+    switch (msg) {
+        case WM_SIZE:
+            layout_frame(hwnd);
+            return nullptr;
+        case WM_PAINT:
+            paint_frame(hwnd);
+            return nullptr;
+        case WM_CHAR: {
+            HWND menu = WinWindowFromID(hwnd, FID_MENU);
+            if (menu && menu_key(menu, SHORT1FROMMP(mp1), static_cast<unsigned char>(SHORT1FROMMP(mp2)),
+                                 SHORT2FROMMP(mp2)))
+                return MRFROMSHORT(TRUE);
+            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        }
+        case WM_COMMAND:
+        case WM_CONTROL:
+            // Commands of the frame's controls (the menu) are the client's.
+            if (HWND client = WinWindowFromID(hwnd, FID_CLIENT)) return WinSendMsg(client, msg, mp1, mp2);
+            return nullptr;
+        case WM_CLOSE:
+            if (HWND client = WinWindowFromID(hwnd, FID_CLIENT)) return WinSendMsg(client, msg, mp1, mp2);
+            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        default:
+            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    }
+}
+
+}  // namespace
+
+PFNWP frame_procedure()
+{
+    return frame_proc;
+}
+
+}  // namespace lx::win
+
+using namespace lx::win;
+
+HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, PCSZ pszClientClass,
+                        PCSZ pszTitle, ULONG flClientStyle, HMODULE hmod, USHORT idResources,
+                        HWND* phwndClient)
+{
+    HWND frame = 0, client = 0;
+    ULONG fcf = pflCreateFlags ? *pflCreateFlags : 0;
+    std::span<const uint8_t> menu_bytes, icon_bytes;
+    std::optional<PointerImage> icon;
+    bool ok = hwndParent == HWND_DESKTOP;
+    if (ok && (fcf & FCF_MENU)) {
+        menu_bytes = lx::find_resource(RT_MENU, idResources);
+        ok = parse_menu_template(menu_bytes).has_value();
+    }
+    if (ok && (fcf & FCF_ICON)) {
+        icon = decode_pointer(lx::find_resource(RT_POINTER, idResources));
+        ok = icon.has_value();
+    }
+    if (ok && pszClientClass) ok = find_class(pszClientClass) != nullptr;
+    if (ok) {
+        SIZEL desk = desktop_size();
+        LONG cx = 0, cy = 0, x = 0, y = 0;
+        if (fcf & FCF_SHELLPOSITION) {
+            cx = std::min<LONG>(kDefaultWidth, desk.cx * 9 / 10);
+            cy = std::min<LONG>(kDefaultHeight, desk.cy * 9 / 10);
+            x = (desk.cx - cx) / 2;
+            y = (desk.cy - cy) / 2;
+        }
+        HostPlacementRequest place{(fcf & FCF_SHELLPOSITION) != 0, (fcf & FCF_SIZEBORDER) != 0,
+                                   (fcf & FCF_TASKLIST) != 0};
+        frame = create_window(HWND_DESKTOP, WC_FRAME, pszTitle, flStyle & ~WS_VISIBLE, x, y, cx, cy, 0, 0,
+                              &fcf, nullptr, &place);
+    }
+    if (frame && icon) {
+        if (Window* w = find_window(frame); w && w->host) w->host->set_icon(icon->argb);
+    }
+    if (frame && (fcf & FCF_MENU)) {
+        MenuCreateData init{menu_bytes};
+        if (!WinCreateWindow(frame, WC_MENU, nullptr, WS_VISIBLE, 0, 0, 0, 0, frame, HWND_TOP, FID_MENU,
+                             &init, nullptr)) {
+            WinDestroyWindow(frame);
+            frame = 0;
+        }
+    }
+    if (frame && pszClientClass) {
+        client = WinCreateWindow(frame, pszClientClass, nullptr, flClientStyle | WS_VISIBLE, 0, 0, 0, 0,
+                                 frame, HWND_TOP, FID_CLIENT, nullptr, nullptr);
+        if (!client) {
+            WinDestroyWindow(frame);
+            frame = 0;
+        }
+    }
+    if (frame) {
+        layout_frame(frame);
+        if (flStyle & WS_VISIBLE) {
+            WinShowWindow(frame, TRUE);
+            if (find_window(client)) WinSetFocus(HWND_DESKTOP, client);
+        }
+    }
+    if (!find_window(frame)) frame = 0;
+    if (!frame) client = 0;
+    if (phwndClient) *phwndClient = client;
+    LX_TRACE("WinCreateStdWindow", frame, hwndParent, flStyle, (uintptr_t)pflCreateFlags,
+             (uintptr_t)pszClientClass, (uintptr_t)pszTitle, flClientStyle, hmod, idResources,
+             (uintptr_t)phwndClient);
+    return frame;
+}

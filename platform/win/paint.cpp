@@ -1,0 +1,209 @@
+// Invalid regions, presentation spaces lent for painting, and putting the pels on the screen.
+#include <algorithm>
+#include <map>
+
+#include "platform/trace.h"
+#include "platform/win/window.h"
+
+namespace lx::win {
+namespace {
+
+struct Paint {
+    HWND hwnd;
+    HWND top;
+    RECTL drawn;  // top-level coordinates
+};
+
+std::map<HPS, Paint>& paints()
+{
+    static std::map<HPS, Paint> p;
+    return p;
+}
+
+unsigned g_mark = 0;
+
+RECTL offset(const RECTL& r, LONG dx, LONG dy)
+{
+    return RECTL{r.xLeft + dx, r.yBottom + dy, r.xRight + dx, r.yTop + dy};
+}
+
+// The part of the window that its ancestors leave visible, in top-level coordinates.
+RECTL visible_part(HWND hwnd)
+{
+    POINTL o = origin_in_top_level(hwnd);
+    Window* w = find_window(hwnd);
+    if (!w) return RECTL{0, 0, 0, 0};
+    RECTL r{o.x, o.y, o.x + w->cx, o.y + w->cy};
+    for (Window* p = find_window(w->parent); p; p = find_window(p->parent)) {
+        POINTL po = origin_in_top_level(p->handle);
+        r = rect_intersect(r, RECTL{po.x, po.y, po.x + p->cx, po.y + p->cy});
+        if (is_top_level(*p)) break;
+    }
+    return r;
+}
+
+bool tree_needs_paint(HWND h)
+{
+    Window* w = find_window(h);
+    if (!w || !(w->style & WS_VISIBLE)) return false;
+    if (w->invalid) return true;
+    for (HWND c : w->children) {
+        if (tree_needs_paint(c)) return true;
+    }
+    return false;
+}
+
+HWND first_invalid(HWND h)
+{
+    Window* w = find_window(h);
+    if (!w || !(w->style & WS_VISIBLE)) return 0;
+    if (w->invalid) {
+        if (w->cx > 0 && w->cy > 0) return h;
+        w->invalid.reset();
+    }
+    for (HWND c : w->children) {
+        if (HWND found = first_invalid(c)) return found;
+    }
+    return 0;
+}
+
+void present(Window& top)
+{
+    if (!top.unpresented || !top.host) return;
+    RECTL r = *top.unpresented;
+    top.unpresented.reset();
+    top.host->present(std::span<const RECTL>(&r, 1));
+}
+
+}  // namespace
+
+gpi::Surface top_level_surface(Window& top)
+{
+    if (!top.host) return gpi::Surface{};
+    return top.host->framebuffer(top.cx, top.cy);
+}
+
+void invalidate(HWND hwnd, const RECTL& r, bool include_children)
+{
+    Window* w = find_window(hwnd);
+    if (!w || !(w->style & WS_VISIBLE)) return;
+    RECTL part = rect_intersect(r, RECTL{0, 0, w->cx, w->cy});
+    if (rect_empty(part)) return;
+    w->invalid = w->invalid ? rect_union(*w->invalid, part) : part;
+    // A parent paints over its children, so they are painted again after it.
+    (void)include_children;
+    for (HWND c : w->children) {
+        Window* k = find_window(c);
+        if (k) invalidate(c, offset(part, -k->x, -k->y), true);
+    }
+}
+
+void invalidate_all(HWND hwnd)
+{
+    if (Window* w = find_window(hwnd)) invalidate(hwnd, RECTL{0, 0, w->cx, w->cy}, true);
+}
+
+void validate(HWND hwnd)
+{
+    if (Window* w = find_window(hwnd)) w->invalid.reset();
+}
+
+unsigned paint_mark()
+{
+    return g_mark;
+}
+
+bool painted_since(HWND hwnd, unsigned mark)
+{
+    Window* w = find_window(hwnd);
+    return w && w->painted > mark;
+}
+
+HWND next_window_to_paint(HWND filter)
+{
+    for (HWND top : top_level_windows()) {
+        if (filter && top != filter && top_level_of(filter) != top) continue;
+        HWND start = filter ? filter : top;
+        if (HWND h = first_invalid(start)) return h;
+    }
+    present_pending();
+    return 0;
+}
+
+void present_pending()
+{
+    for (HWND top : top_level_windows()) {
+        if (Window* w = find_window(top)) present(*w);
+    }
+}
+
+void present_whole(HWND top)
+{
+    Window* w = find_window(top);
+    if (!w || !w->host) return;
+    w->unpresented = RECTL{0, 0, w->cx, w->cy};
+    if (!tree_needs_paint(top)) present(*w);
+}
+
+}  // namespace lx::win
+
+using namespace lx::win;
+
+BOOL WinInvalidateRect(HWND hwnd, const RECTL* prcl, BOOL fIncludeChildren)
+{
+    Window* w = find_window(hwnd);
+    BOOL ok = w ? TRUE : FALSE;
+    if (w) invalidate(hwnd, prcl ? *prcl : RECTL{0, 0, w->cx, w->cy}, fIncludeChildren != FALSE);
+    LX_TRACE("WinInvalidateRect", ok, hwnd, (uintptr_t)prcl, fIncludeChildren);
+    return ok;
+}
+
+HPS WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint)
+{
+    HPS made = 0;
+    Window* w = find_window(hwnd);
+    Window* top = w ? find_window(top_level_of(hwnd)) : nullptr;
+    if (w && top) {
+        lx::gpi::Surface fb = top_level_surface(*top);
+        POINTL o = origin_in_top_level(hwnd);
+        RECTL visible = is_shown(hwnd) ? rect_intersect(visible_part(hwnd), RECTL{0, 0, fb.cx, fb.cy})
+                                       : RECTL{0, 0, 0, 0};
+        RECTL wanted = w->invalid ? offset(*w->invalid, o.x, o.y) : RECTL{o.x, o.y, o.x + w->cx, o.y + w->cy};
+        RECTL drawn = rect_intersect(wanted, visible);
+        if (rect_empty(drawn)) drawn = RECTL{0, 0, 0, 0};
+        // The window's pels inside the framebuffer; a window that reaches past its top-level
+        // window's edges gets the part inside.
+        RECTL whole = rect_intersect(RECTL{o.x, o.y, o.x + w->cx, o.y + w->cy}, RECTL{0, 0, fb.cx, fb.cy});
+        lx::gpi::Surface mine = rect_empty(whole) ? lx::gpi::Surface{} : fb.sub(whole);
+        RECTL clip = rect_empty(drawn) ? RECTL{0, 0, 0, 0} : offset(drawn, -whole.xLeft, -whole.yBottom);
+        made = lx::gpi::create_window_ps(mine, clip);
+        if (made) {
+            w->invalid.reset();
+            w->painted = ++g_mark;
+            paints()[made] = Paint{hwnd, top->handle, drawn};
+            if (prclPaint) *prclPaint = clip;
+        }
+    }
+    LX_TRACE("WinBeginPaint", made, hwnd, hps, (uintptr_t)prclPaint);
+    return made;
+}
+
+BOOL WinEndPaint(HPS hps)
+{
+    auto& all = paints();
+    auto it = all.find(hps);
+    BOOL ok = it != all.end() ? TRUE : FALSE;
+    if (ok) {
+        Paint p = it->second;
+        all.erase(it);
+        lx::gpi::destroy_window_ps(hps);  // the window was validated when its paint began
+        if (Window* top = find_window(p.top)) {
+            if (!rect_empty(p.drawn))
+                top->unpresented = top->unpresented ? rect_union(*top->unpresented, p.drawn) : p.drawn;
+            // Children paint after their parents: the screen gets the whole picture at once.
+            if (!tree_needs_paint(p.top)) present(*top);
+        }
+    }
+    LX_TRACE("WinEndPaint", ok, hps);
+    return ok;
+}

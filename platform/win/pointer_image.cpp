@@ -1,0 +1,74 @@
+#include "platform/win/pointer_image.h"
+
+#include <algorithm>
+
+namespace lx::win {
+namespace {
+
+constexpr size_t kBitsOffset = 32;
+constexpr size_t kRowBytes = 4;
+
+uint16_t u16(std::span<const uint8_t> b, size_t at)
+{
+    return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
+}
+uint32_t u32(std::span<const uint8_t> b, size_t at)
+{
+    return u16(b, at) | (static_cast<uint32_t>(u16(b, at + 2)) << 16);
+}
+
+bool mask_bit(std::span<const uint8_t> b, int row, int x)
+{
+    uint8_t byte = b[kBitsOffset + static_cast<size_t>(row) * kRowBytes + static_cast<size_t>(x / 8)];
+    return (byte >> (7 - x % 8)) & 1;
+}
+
+}  // namespace
+
+std::optional<PointerImage> decode_pointer(std::span<const uint8_t> b)
+{
+    if (b.size() < PointerImage::kFileSize) return std::nullopt;
+    if (b[0] != 'I' || b[1] != 'C' || u32(b, 2) != PointerImage::kFileSize || u32(b, 10) != kBitsOffset)
+        return std::nullopt;
+    if (u32(b, 14) != 12 || u16(b, 18) != 32 || u16(b, 20) != 64 || u16(b, 22) != 1 || u16(b, 24) != 1)
+        return std::nullopt;
+    PointerImage img;
+    img.x_hotspot = static_cast<SHORT>(u16(b, 6));
+    img.y_hotspot = static_cast<SHORT>(u16(b, 8));
+    constexpr int n = PointerImage::kSize;
+    // Rows count from the bottom: the XOR mask is rows 0-31, the AND mask rows 32-63.
+    for (int row = 0; row < n; ++row) {
+        for (int x = 0; x < n; ++x) {
+            bool and_bit = mask_bit(b, row + n, x);
+            bool xor_bit = mask_bit(b, row, x);
+            size_t at = static_cast<size_t>(n - 1 - row) * n + static_cast<size_t>(x);
+            if (!and_bit)
+                img.argb[at] = xor_bit ? 0xffffffffu : 0xff000000u;
+            else if (xor_bit) {
+                img.argb[at] = 0x80000000u;
+                img.inverts[at] = 1;
+            }
+        }
+    }
+    return img;
+}
+
+void PointerImage::draw(const gpi::Surface& s, const RECTL& clip, LONG x, LONG y) const
+{
+    LONG left = std::max<LONG>({clip.xLeft, 0, x}), right = std::min<LONG>({clip.xRight, s.cx, x + kSize});
+    LONG bottom = std::max<LONG>({clip.yBottom, 0, y}), top = std::min<LONG>({clip.yTop, s.cy, y + kSize});
+    if (!s.top || left >= right || bottom >= top) return;
+    for (LONG py = bottom; py < top; ++py) {
+        uint32_t* row = s.row(py);
+        size_t src_row = static_cast<size_t>(kSize - 1 - (py - y)) * kSize;
+        for (LONG px = left; px < right; ++px) {
+            size_t at = src_row + static_cast<size_t>(px - x);
+            if (inverts[at])
+                row[px] ^= 0x00ffffffu;
+            else if (argb[at] >> 24)
+                row[px] = argb[at] & 0x00ffffffu;
+        }
+    }
+}
+
+}  // namespace lx::win

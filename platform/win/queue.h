@@ -1,0 +1,11 @@
+// The message queue of the one thread.
+#pragma once
+
+#include "platform/os2.h"
+
+namespace lx::win {
+
+void post_message(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
+void reset_queue();
+
+}  // namespace lx::win
