@@ -1,0 +1,536 @@
+// Scenario tests of the shell: main's start-up and teardown, the viewer window's painting, commands
+// and release order, and the About dialog, all on the real platform in-process, seen through the
+// platform call recorder.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/trace.h"
+#include "platform/win/internal.h"
+#include "shell/about.h"
+#include "shell/client.h"
+#include "shell/lantorix.h"
+
+int LantorixMain(int argc, char* argv[]);
+
+namespace {
+
+bool g_fail_frame = false;
+HWND g_frame = 0;
+HWND g_client = 0;
+std::function<void()> g_after_create;  // runs once the frame and viewer window exist
+
+}  // namespace
+
+// The seam main_under_test.cpp puts in place of WinCreateStdWindow.
+HWND ShellTestCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, PCSZ pszClientClass,
+                              PCSZ pszTitle, ULONG flClientStyle, HMODULE hmod, USHORT idResources,
+                              HWND* phwndClient)
+{
+    if (g_fail_frame) {
+        *phwndClient = 0;
+        return 0;
+    }
+    g_frame = WinCreateStdWindow(hwndParent, flStyle, pflCreateFlags, pszClientClass, pszTitle, flClientStyle,
+                                 hmod, idResources, phwndClient);
+    g_client = *phwndClient;
+    if (g_after_create) g_after_create();
+    return g_frame;
+}
+
+namespace {
+
+using lx::TraceEntry;
+
+// A call expected in a sequence, with some of its arguments.
+struct Expect {
+    const char* call;
+    std::vector<std::pair<size_t, uintptr_t>> args = {};  // (index, value)
+};
+
+bool matches(const TraceEntry& e, const Expect& x)
+{
+    if (std::strcmp(e.call, x.call) != 0) return false;
+    for (auto [index, value] : x.args)
+        if (index >= e.args.size() || e.args[index] != value) return false;
+    return true;
+}
+
+class ShellTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        alarm(60);  // a scenario that never ends fails instead of hanging
+        std::memset(szFileName, 0, sizeof szFileName);
+        g_fail_frame = false;
+        g_frame = g_client = 0;
+        g_after_create = nullptr;
+        fresh_recording();
+    }
+    void TearDown() override
+    {
+        recorder_.reset();
+        g_after_create = nullptr;
+        alarm(0);
+    }
+
+    // Forgets what was recorded and every pending action.
+    void fresh_recording()
+    {
+        recorder_.reset();
+        recorder_ = std::make_unique<lx::TraceRecorder>();
+        actions_.clear();
+        client_paint_hps_ = 0;
+        recorder_->on_call = [this](const TraceEntry& e) {
+            if (in_action_) return;
+            in_action_ = true;
+            for (size_t i = 0; i < actions_.size();) {
+                if (actions_[i](e))
+                    actions_.erase(actions_.begin() + static_cast<long>(i));
+                else
+                    ++i;
+            }
+            in_action_ = false;
+        };
+    }
+
+    int run(std::vector<std::string> args)
+    {
+        std::vector<std::vector<char>> buffers;
+        for (const auto& a : args) buffers.emplace_back(a.c_str(), a.c_str() + a.size() + 1);
+        std::vector<char*> argv;
+        for (auto& b : buffers) argv.push_back(b.data());
+        argv.push_back(nullptr);
+        return LantorixMain(static_cast<int>(args.size()), argv.data());
+    }
+
+    // Acts at every recorded call until it returns true.
+    void at(std::function<bool(const TraceEntry&)> action) { actions_.push_back(std::move(action)); }
+
+    // Once the viewer window has ended a paint: `then`, and afterwards the frame is closed.
+    void after_first_paint(std::function<void()> then = {})
+    {
+        at([this, then](const TraceEntry& e) {
+            if (std::strcmp(e.call, "WinEndPaint") != 0 || e.args[0] != client_paint_hps_) return false;
+            if (then) then();
+            WinPostMsg(g_frame, WM_CLOSE, MPVOID, MPVOID);
+            return true;
+        });
+        at([this](const TraceEntry& e) {
+            if (std::strcmp(e.call, "WinBeginPaint") == 0 && e.args[0] == g_client)
+                client_paint_hps_ = e.result;
+            return false;
+        });
+    }
+
+    // The recorded calls among `names`, in order.
+    std::vector<TraceEntry> only(std::initializer_list<const char*> names) const
+    {
+        std::vector<TraceEntry> out;
+        for (const auto& e : recorder_->entries())
+            for (const char* n : names)
+                if (std::strcmp(e.call, n) == 0) out.push_back(e);
+        return out;
+    }
+
+    // Whether `expected` appears in `calls` as a run of consecutive entries.
+    static bool contains_run(const std::vector<TraceEntry>& calls, const std::vector<Expect>& expected)
+    {
+        for (size_t start = 0; start + expected.size() <= calls.size(); ++start) {
+            size_t i = 0;
+            while (i < expected.size() && matches(calls[start + i], expected[i])) ++i;
+            if (i == expected.size()) return true;
+        }
+        return false;
+    }
+
+    size_t first_index(const char* call) const
+    {
+        const auto& entries = recorder_->entries();
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (std::strcmp(entries[i].call, call) == 0) return i;
+        return SIZE_MAX;
+    }
+
+    std::string names(const std::vector<TraceEntry>& calls) const
+    {
+        std::string s;
+        for (const auto& e : calls) s += std::string(e.call) + " ";
+        return s;
+    }
+
+    std::unique_ptr<lx::TraceRecorder> recorder_;
+    uintptr_t client_paint_hps_ = 0;
+
+private:
+    std::vector<std::function<bool(const TraceEntry&)>> actions_;
+    bool in_action_ = false;
+};
+
+// A directory of our own under /tmp with an 8.3 name, seen as C:\TMP\LXxxxxxx.
+class TempTree {
+public:
+    TempTree()
+    {
+        char name[] = "/tmp/lxXXXXXX";
+        host_ = mkdtemp(name);
+        std::filesystem::create_directories(host_ + "/pics");
+        std::filesystem::create_directories(host_ + "/other");
+        std::ofstream(host_ + "/pics/cat.bmp") << "not really a bitmap";
+    }
+    ~TempTree() { std::filesystem::remove_all(host_); }
+    std::string dos(const std::string& sub = "") const
+    {
+        std::string s = "C:" + host_ + (sub.empty() ? "" : "/" + sub);
+        for (char& c : s)
+            c = c == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return s;
+    }
+
+private:
+    std::string host_;
+};
+
+std::string current_directory()
+{
+    USHORT disk = 0;
+    ULONG map = 0;
+    DosQCurDisk(&disk, &map);
+    CHAR dir[80] = {};
+    USHORT cb = sizeof dir;
+    DosQCurDir(0, dir, &cb);
+    return std::string(1, static_cast<char>('@' + disk)) + ":\\" + dir;
+}
+
+TEST_F(ShellTest, StartUpAndTeardownInOrder)
+{
+    after_first_paint();
+    EXPECT_EQ(run({"lantorix"}), 0);
+
+    // Calls are recorded once they have returned: WM_CREATE's before WinCreateStdWindow, WM_DESTROY's
+    // before WinDestroyWindow.
+    const char* order[] = {"WinInitialize", "WinCreateMsgQueue",  "WinRegisterClass",   "DevOpenDC",
+                           "GpiCreatePS",   "WinCreateStdWindow", "WinGetMsg",          "GpiDestroyPS",
+                           "DevCloseDC",    "WinDestroyWindow",   "WinDestroyMsgQueue", "WinTerminate"};
+    for (size_t i = 1; i < std::size(order); ++i)
+        EXPECT_LT(first_index(order[i - 1]), first_index(order[i])) << order[i - 1] << " before " << order[i];
+    EXPECT_EQ(first_index("DosQCurDisk"), SIZE_MAX) << "no argument, nothing resolved";
+
+    auto create = only({"WinRegisterClass", "WinCreateStdWindow", "DevOpenDC", "GpiCreatePS"});
+    ASSERT_EQ(create.size(), 4u) << names(create);
+    const TraceEntry& reg = create[0];
+    EXPECT_STREQ(reinterpret_cast<const char*>(reg.args[1]), "Lantorix");
+    EXPECT_EQ(reg.args[2], reinterpret_cast<uintptr_t>(&CLIENTWNDPROC));
+    EXPECT_EQ(reg.args[3], CS_SIZEREDRAW);
+    EXPECT_EQ(reg.args[4], 0u);
+    EXPECT_EQ(create[1].args[1], static_cast<uintptr_t>(OD_MEMORY));  // DevOpenDC type
+    EXPECT_EQ(create[2].args[1], create[1].result);                   // GpiCreatePS on that DC
+    EXPECT_EQ(create[2].args[3], PU_PELS | GPIA_ASSOC | GPIT_NORMAL);
+    const TraceEntry& std_window = create[3];
+    EXPECT_EQ(std_window.args[0], HWND_DESKTOP);
+    EXPECT_EQ(std_window.args[1], WS_VISIBLE);
+    EXPECT_EQ(std_window.args[7], static_cast<uintptr_t>(ID_RESOURCES));
+    EXPECT_EQ(std_window.result, g_frame);
+}
+
+TEST_F(ShellTest, FrameFlagsAndClassOfTheStandardWindow)
+{
+    ULONG flags = 0;
+    std::string client_class, title = "(unset)";
+    at([&](const TraceEntry& e) {
+        if (std::strcmp(e.call, "WinCreateStdWindow") != 0) return false;
+        flags = *reinterpret_cast<const ULONG*>(e.args[2]);  // main's variable, still alive
+        client_class = reinterpret_cast<const char*>(e.args[3]);
+        title = e.args[4] ? reinterpret_cast<const char*>(e.args[4]) : "(null)";
+        EXPECT_EQ(e.args[5], 0u);  // client style
+        EXPECT_EQ(e.args[6], 0u);  // the program's own resources
+        return true;
+    });
+    after_first_paint();
+    EXPECT_EQ(run({"lantorix"}), 0);
+    EXPECT_EQ(flags, 0x00004C3Fu);
+    EXPECT_EQ(client_class, "Lantorix");
+    EXPECT_EQ(title, "(null)");
+}
+
+TEST_F(ShellTest, FrameCreationFailingStillReleasesQueueAndAnchorBlock)
+{
+    g_fail_frame = true;
+    EXPECT_EQ(run({"lantorix"}), 0);
+    std::vector<std::string> calls;
+    for (const auto& e : only({"WinInitialize", "WinCreateMsgQueue", "WinRegisterClass", "WinGetMsg",
+                               "WinDestroyWindow", "WinDestroyMsgQueue", "WinTerminate"}))
+        calls.push_back(e.call);
+    const std::vector<std::string> expected = {"WinInitialize", "WinCreateMsgQueue", "WinRegisterClass",
+                                               "WinDestroyMsgQueue", "WinTerminate"};
+    EXPECT_EQ(calls, expected);
+}
+
+TEST_F(ShellTest, ArgumentResolvedBeforeThePresentationManager)
+{
+    TempTree tree;
+    struct Case {
+        std::vector<std::string> args;
+        std::string directory;  // current afterwards
+        std::string file_name;  // szFileName afterwards
+    };
+    const Case cases[] = {
+        {{"lantorix", tree.dos("pics")}, tree.dos("pics"), ""},
+        {{"lantorix", tree.dos("pics/cat.bmp")}, tree.dos("pics"), tree.dos("pics/cat.bmp")},
+        {{"lantorix", tree.dos("other"), tree.dos("pics")}, tree.dos("other"), ""},  // only the first
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        std::memset(szFileName, 0, sizeof szFileName);
+        fresh_recording();
+        after_first_paint();
+        EXPECT_EQ(run(c.args), 0);
+        EXPECT_EQ(current_directory(), c.directory);
+        EXPECT_EQ(std::string(szFileName), c.file_name);
+
+        size_t initialize = SIZE_MAX, last_dos = 0, dos_calls = 0, opens = 0, titles = 0;
+        const auto& entries = recorder_->entries();
+        for (size_t i = 0; i < entries.size(); ++i) {
+            std::string call = entries[i].call;
+            if (call == "WinInitialize" && initialize == SIZE_MAX) initialize = i;
+            if (call.rfind("Dos", 0) == 0 && initialize == SIZE_MAX) {
+                last_dos = i;
+                ++dos_calls;
+            }
+            if (call == "DosOpen") ++opens;
+            if (call == "WinSetWindowText") ++titles;
+        }
+        EXPECT_GT(dos_calls, 0u);
+        EXPECT_LT(last_dos, initialize);
+        EXPECT_EQ(std::string(entries.front().call).substr(0, 3), "Dos") << "the resolver runs first";
+        EXPECT_EQ(opens, 0u) << "nothing is loaded because of the argument";
+        EXPECT_EQ(titles, 0u) << "the title is not set from the argument";
+    }
+}
+
+TEST_F(ShellTest, PaintWithoutBitmapErasesUnderTheWaitPointer)
+{
+    SHORT during = 0, after = 0;
+    bool painted = false;
+    at([&](const TraceEntry& e) {
+        if (std::strcmp(e.call, "WinBeginPaint") == 0 && e.args[0] == g_client) {
+            during = lx::win::current_pointer_shape();
+            painted = true;
+        }
+        if (painted && std::strcmp(e.call, "WinDispatchMsg") == 0) {
+            after = lx::win::current_pointer_shape();
+            return true;
+        }
+        return false;
+    });
+    after_first_paint();
+    EXPECT_EQ(run({"lantorix"}), 0);
+    EXPECT_EQ(during, SPTR_WAIT);
+    EXPECT_EQ(after, SPTR_ARROW);
+    auto paint = only({"WinQuerySysPointer", "WinSetPointer", "WinBeginPaint", "GpiErase",
+                       "GpiQueryBitmapParameters", "GpiBitBlt", "WinEndPaint"});
+    EXPECT_TRUE(contains_run(paint, {{"WinQuerySysPointer", {{0, HWND_DESKTOP}, {1, SPTR_WAIT}, {2, FALSE}}},
+                                     {"WinSetPointer", {{0, HWND_DESKTOP}}},
+                                     {"WinBeginPaint", {{0, g_client}, {1, 0}, {2, 0}}},
+                                     {"GpiErase", {{0, client_paint_hps_}}},
+                                     {"WinEndPaint", {{0, client_paint_hps_}}},
+                                     {"WinQuerySysPointer", {{0, HWND_DESKTOP}, {1, SPTR_ARROW}, {2, FALSE}}},
+                                     {"WinSetPointer", {{0, HWND_DESKTOP}}}}))
+        << names(paint);
+}
+
+// A bitmap of 40 x 30 pels selected into the memory presentation space, as the loader leaves one.
+HBITMAP MakeCurrentBitmap()
+{
+    BITMAPINFOHEADER info = {12, 40, 30, 1, 24};
+    HBITMAP hbm = GpiCreateBitmap(hpsMemory, &info, 0, nullptr, nullptr);
+    GpiSetBitmap(hpsMemory, hbm);
+    hbmCurrent = hbm;
+    return hbm;
+}
+
+TEST_F(ShellTest, PaintBlitsTheWholeBitmapOntoTheWholeClient)
+{
+    HBITMAP hbm = 0;
+    HPS memory = 0;
+    g_after_create = [&] {
+        memory = hpsMemory;
+        hbm = MakeCurrentBitmap();
+    };
+    std::vector<LONG> points;
+    RECTL client = {};
+    at([&](const TraceEntry& e) {
+        if (std::strcmp(e.call, "GpiBitBlt") != 0 || e.args[0] != client_paint_hps_) return false;
+        const POINTL* p = reinterpret_cast<const POINTL*>(e.args[3]);  // the paint's array, still alive
+        for (int i = 0; i < 4; ++i) points.insert(points.end(), {p[i].x, p[i].y});
+        WinQueryWindowRect(g_client, &client);
+        EXPECT_EQ(e.args[1], memory);
+        EXPECT_EQ(e.args[2], 4u);
+        EXPECT_EQ(e.args[4], static_cast<uintptr_t>(ROP_SRCCOPY));
+        EXPECT_EQ(e.args[5], static_cast<uintptr_t>(BBO_IGNORE));
+        return true;
+    });
+    after_first_paint();
+    EXPECT_EQ(run({"lantorix"}), 0);
+    ASSERT_NE(hbm, 0u);
+    ASSERT_GT(client.xRight, 0);
+    const std::vector<LONG> expected = {0, 0, client.xRight, client.yTop, 0, 0, 40, 30};
+    EXPECT_EQ(points, expected);
+    EXPECT_EQ(only({"GpiErase"}).size(), 0u) << "a paint with a bitmap does not erase";
+
+    // WM_DESTROY: presentation space, device context, then the bitmap.
+    auto release = only({"GpiDestroyPS", "DevCloseDC", "GpiDeleteBitmap", "WinDestroyWindow"});
+    EXPECT_TRUE(contains_run(release, {{"GpiDestroyPS", {{0, memory}}},
+                                       {"DevCloseDC"},
+                                       {"GpiDeleteBitmap", {{0, hbm}}},
+                                       {"WinDestroyWindow", {{0, g_frame}}}}))
+        << names(release);
+    EXPECT_EQ(hbmCurrent, 0u);
+}
+
+TEST_F(ShellTest, BitmapWhoseSizeCannotBeAskedIsErased)
+{
+    g_after_create = [] { hbmCurrent = 0x7FFF1234; };  // a handle the platform never gave
+    after_first_paint();
+    EXPECT_EQ(run({"lantorix"}), 0);
+    auto paint = only({"WinBeginPaint", "GpiQueryBitmapParameters", "GpiErase", "GpiBitBlt", "WinEndPaint"});
+    EXPECT_TRUE(contains_run(paint, {{"WinBeginPaint", {{0, g_client}}},
+                                     {"GpiQueryBitmapParameters", {{0, 0x7FFF1234}}},
+                                     {"GpiErase", {{0, client_paint_hps_}}},
+                                     {"WinEndPaint"}}))
+        << names(paint);
+    EXPECT_EQ(only({"GpiBitBlt"}).size(), 0u);
+}
+
+TEST_F(ShellTest, DestroyWithoutBitmapReleasesPresentationSpaceThenDeviceContext)
+{
+    after_first_paint();
+    EXPECT_EQ(run({"lantorix"}), 0);
+    auto release = only({"GpiDestroyPS", "DevCloseDC", "GpiDeleteBitmap", "WinDestroyWindow"});
+    EXPECT_TRUE(
+        contains_run(release, {{"GpiDestroyPS"}, {"DevCloseDC"}, {"WinDestroyWindow", {{0, g_frame}}}}))
+        << names(release);
+    EXPECT_EQ(only({"GpiDeleteBitmap"}).size(), 0u);
+}
+
+TEST_F(ShellTest, OtherCommandsGetTheDefaultWindowProcedure)
+{
+    const USHORT ids[] = {IDM_FILE, 12, 0xFFFF, 0};
+    std::vector<uintptr_t> results;
+    after_first_paint([&] {
+        for (USHORT id : ids)
+            results.push_back(reinterpret_cast<uintptr_t>(
+                WinSendMsg(g_client, WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_MENU, FALSE))));
+    });
+    EXPECT_EQ(run({"lantorix"}), 0);
+    ASSERT_EQ(results.size(), std::size(ids));
+    for (size_t i = 0; i < std::size(ids); ++i) {
+        bool found = false;
+        for (const auto& e : only({"WinDefWindowProc"})) {
+            if (e.args[0] == g_client && e.args[1] == WM_COMMAND && e.args[2] == ids[i]) {
+                EXPECT_EQ(e.result, results[i]) << ids[i];
+                found = true;
+            }
+        }
+        EXPECT_TRUE(found) << "id " << ids[i] << " went to WinDefWindowProc";
+    }
+    EXPECT_EQ(only({"WinDlgBox"}).size(), 0u);
+}
+
+void PressKey(USHORT vk)
+{
+    WinPostMsg(WinQueryFocus(HWND_DESKTOP, FALSE), WM_CHAR, MPFROM2SHORT(KC_VIRTUALKEY, 1),
+               MPFROM2SHORT(0, vk));
+}
+
+TEST_F(ShellTest, AboutBoxClosesOnEnterAndOnEsc)
+{
+    for (USHORT key : {VK_NEWLINE, VK_ENTER, VK_ESC}) {
+        SCOPED_TRACE(key);
+        fresh_recording();
+        std::vector<std::string> texts;
+        after_first_paint([] {
+            WinPostMsg(g_client, WM_COMMAND, MPFROMSHORT(IDM_ABOUT), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+        });
+        at([&](const TraceEntry& e) {
+            // The dialog is up once its WM_INITDLG has been through default processing.
+            if (std::strcmp(e.call, "WinDefDlgProc") != 0 || e.args[1] != WM_INITDLG) return false;
+            HWND dlg = e.args[0];
+            for (size_t i = 0; i < lx::win::child_count(dlg); ++i) {
+                CHAR text[64] = {};
+                WinQueryWindowText(lx::win::child_at(dlg, i), sizeof text, text);
+                texts.emplace_back(text);
+            }
+            PressKey(key);
+            return true;
+        });
+        EXPECT_EQ(run({"lantorix"}), 0);
+
+        auto boxes = only({"WinDlgBox"});
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].args[0], HWND_DESKTOP);
+        EXPECT_EQ(boxes[0].args[1], g_client);
+        EXPECT_EQ(boxes[0].args[2], reinterpret_cast<uintptr_t>(&ABOUTDLGPROC));
+        EXPECT_EQ(boxes[0].args[3], 0u);
+        EXPECT_EQ(boxes[0].args[4], static_cast<uintptr_t>(IDD_ABOUT));
+        EXPECT_EQ(boxes[0].result, static_cast<uintptr_t>(TRUE));
+        auto dismissals = only({"WinDismissDlg"});
+        ASSERT_EQ(dismissals.size(), 1u);
+        EXPECT_EQ(dismissals[0].args[1], static_cast<uintptr_t>(TRUE));
+        const std::vector<std::string> expected = {"Lantorix",
+                                                   "",
+                                                   " Bitmap Viewer   ",
+                                                   "Version 1.0",
+                                                   "Views OS/2 1.x bitmaps: 1, 4, 8, 24 bits",
+                                                   "Free software; no warranty at all.",
+                                                   "OK"};
+        EXPECT_EQ(texts, expected);
+        EXPECT_EQ(std::string(szFileName), "");
+        EXPECT_EQ(only({"WinSetWindowText"}).size(), 0u);
+    }
+}
+
+TEST(AboutDialogProcedure, EndsOnOkAndCancelAndLeavesTheRestToDefault)
+{
+    const HWND dlg = 0x4242;  // no such window: the calls fail, their arguments are what counts
+    struct Case {
+        USHORT msg;
+        uintptr_t mp1;
+        bool dismissed;
+    };
+    const Case cases[] = {
+        {WM_COMMAND, DID_OK, true},   {WM_COMMAND, DID_CANCEL, true},  {WM_COMMAND, 0x00050001, true},
+        {WM_COMMAND, 3, false},       {WM_COMMAND, 0x00010000, false}, {WM_CONTROL, DID_OK, false},
+        {WM_CHAR, DID_CANCEL, false}, {WM_INITDLG, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "msg " << c.msg << " mp1 " << c.mp1);
+        lx::TraceRecorder recorder;
+        MRESULT r =
+            ABOUTDLGPROC(dlg, c.msg, reinterpret_cast<MPARAM>(c.mp1), MPFROM2SHORT(CMDSRC_PUSHBUTTON, 0));
+        ASSERT_EQ(recorder.entries().size(), 1u);
+        const TraceEntry& e = recorder.entries()[0];
+        if (c.dismissed) {
+            EXPECT_STREQ(e.call, "WinDismissDlg");
+            EXPECT_EQ(e.args, (std::vector<uintptr_t>{dlg, TRUE}));
+            EXPECT_EQ(r, nullptr);
+        } else {
+            EXPECT_STREQ(e.call, "WinDefDlgProc");
+            ASSERT_EQ(e.args.size(), 4u);
+            EXPECT_EQ(e.args[0], dlg);
+            EXPECT_EQ(e.args[1], c.msg);
+            EXPECT_EQ(e.args[2], c.mp1);
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(r), e.result);
+        }
+    }
+}
+
+}  // namespace
