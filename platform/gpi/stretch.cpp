@@ -4,8 +4,13 @@
 #include <cstring>
 #include <vector>
 
+#include <emmintrin.h>
+
 namespace lx::gpi {
 namespace {
+
+// Targets of more bytes than this are written with streaming stores.
+constexpr size_t kStreamingBytes = size_t{16} << 20;
 
 // Which source index each visible target index takes along one axis.
 struct AxisMap {
@@ -68,6 +73,36 @@ void gather_row(uint32_t* target, const uint32_t* source, const int32_t* columns
     }
 }
 
+// The next source row that differs from that of target row i, walking down; nullptr at the end.
+const uint32_t* next_source_row(const Surface& source, const AxisMap& rows, size_t i)
+{
+    for (size_t k = i; k-- > 0;)
+        if (rows.source[k] != rows.source[i]) return source.row(rows.source[k]);
+    return nullptr;
+}
+
+// Copies a row with stores that bypass the cache: the target is not read first, and rows of a
+// large target do not push everything else out of the cache.
+void stream_row(uint32_t* target, const uint32_t* source, size_t count)
+{
+    size_t i = 0;
+    for (; i < count && (reinterpret_cast<uintptr_t>(target + i) & 15) != 0; ++i) target[i] = source[i];
+    for (; i + 16 <= count; i += 16) {
+        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i));
+        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i + 4));
+        __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i + 8));
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i + 12));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(target + i), a);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(target + i + 4), b);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(target + i + 8), c);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(target + i + 12), d);
+    }
+    for (; i + 4 <= count; i += 4)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(target + i),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + i)));
+    for (; i < count; ++i) target[i] = source[i];
+}
+
 }  // namespace
 
 void stretch_copy(const Surface& target, const RECTL& target_rect, const RECTL& clip, const Surface& source,
@@ -98,31 +133,37 @@ void stretch_copy(const Surface& target, const RECTL& target_rect, const RECTL& 
     size_t prefetch_every = static_cast<size_t>(std::max<int64_t>(1, 16 * target_span / source_span));
     const int32_t* column = columns.source.data();
 
-    // Top row first, as the pels lie in memory; a row that maps to the source row of the one before
-    // is a copy of that one.
+    // Top row first, as the pels lie in memory. A row that maps to the source row of the one before
+    // is a copy of that one. Targets larger than the cache are written past it, from a gathered row.
+    bool streaming = bytes * rows.source.size() > kStreamingBytes;
+    static thread_local std::vector<uint32_t> gathered;
+    if (streaming && !identity) gathered.resize(count);
     const uint32_t* previous = nullptr;
     int32_t previous_source = -1;
     for (size_t i = rows.source.size(); i-- > 0;) {
         int32_t source_row = rows.source[i];
         uint32_t* out =
             target.row(static_cast<int32_t>(rows.first + static_cast<int64_t>(i))) + columns.first;
+        const uint32_t* from;
         if (source_row == previous_source) {
-            std::memcpy(out, previous, bytes);
+            from = previous;
         } else if (identity) {
-            std::memcpy(out, source.row(source_row) + column[0], bytes);
+            from = source.row(source_row) + column[0];
         } else {
-            const uint32_t* next = nullptr;
-            for (size_t k = i; k-- > 0;) {
-                if (rows.source[k] != source_row) {
-                    next = source.row(rows.source[k]);
-                    break;
-                }
-            }
-            gather_row(out, source.row(source_row), column, count, next, prefetch_every);
+            uint32_t* into = streaming ? gathered.data() : out;
+            gather_row(into, source.row(source_row), column, count, next_source_row(source, rows, i),
+                       prefetch_every);
+            from = into;
         }
-        previous = out;
+        if (streaming) {
+            stream_row(out, from, count);
+        } else if (from != out) {
+            std::memcpy(out, from, bytes);
+        }
+        previous = streaming ? from : out;
         previous_source = source_row;
     }
+    if (streaming) _mm_sfence();
 }
 
 }  // namespace lx::gpi

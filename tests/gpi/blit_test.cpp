@@ -220,3 +220,24 @@ TEST(Surface, SubClipsToTheSurface)
     EXPECT_EQ(none.cx, 0);
     EXPECT_EQ(none.cy, 0);
 }
+
+TEST(BitBlt, TargetsLargerThanTheCacheGiveTheSamePels)
+{
+    struct Large {
+        USHORT scx, scy;
+        int32_t tcx, tcy;
+        int32_t x0;  // the window starts off a 16-byte boundary
+    };
+    for (const Large& l : {Large{100, 90, 2403, 1800, 1}, Large{2403, 1800, 2403, 1800, 3}}) {
+        PatternBitmap source(l.scx, l.scy);
+        WindowPels window(l.tcx + l.x0, l.tcy, RECTL{0, 0, l.tcx + l.x0, l.tcy});
+        EXPECT_EQ(Stretch(window.hps, source.hps, l.x0, 0, l.x0 + l.tcx, l.tcy, 0, 0, l.scx, l.scy), GPI_OK);
+        for (int32_t y = 0; y < l.tcy; ++y) {
+            ASSERT_EQ(window.pel(0, y), l.x0 ? kUntouched : SourcePel(0, CentreIndex(y, l.tcy, l.scy)));
+            for (int32_t x = 0; x < l.tcx; ++x)
+                ASSERT_EQ(window.pel(l.x0 + x, y),
+                          SourcePel(CentreIndex(x, l.tcx, l.scx), CentreIndex(y, l.tcy, l.scy)))
+                    << l.scx << " at " << x << "," << y;
+        }
+    }
+}

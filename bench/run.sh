@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# bench/run.sh BUILD_DIR: runs every benchmark executable built under BUILD_DIR/bench, one after the
+# other on an otherwise idle machine, and prints the summary lines of all of them at the end.
+set -euo pipefail
+build=${1:?usage: bench/run.sh BUILD_DIR}
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+mapfile -t benches < <(find "$build/bench" -type f -executable -name '*_bench' | sort)
+[ ${#benches[@]} -gt 0 ] || { echo "bench: no benchmarks in $build/bench" >&2; exit 1; }
+
+summary=$(mktemp)
+trap 'rm -f "$summary"' EXIT
+status=0
+for exe in "${benches[@]}"; do
+  echo "== $(basename "$exe")"
+  if ! "$exe" | tee >(grep '^bench ' >>"$summary"); then
+    echo "bench: $(basename "$exe") failed" >&2
+    status=1
+  fi
+done
+sleep 0.2  # let the last tee's reader finish
+echo
+echo "== summary"
+cat "$summary"
+exit $status
