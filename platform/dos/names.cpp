@@ -59,6 +59,31 @@ std::string alias_part(std::string_view cp850, size_t max)
     return out;
 }
 
+// Each character that code page 850 lacks, and each byte that is not UTF-8, becomes '_'.
+std::string to_cp850_marking_unknown(std::string_view utf8)
+{
+    std::string out;
+    size_t pos = 0;
+    while (pos < utf8.size()) {
+        auto lead = static_cast<unsigned char>(utf8[pos]);
+        size_t length = lead < 0x80             ? 1
+                        : (lead & 0xE0) == 0xC0 ? 2
+                        : (lead & 0xF0) == 0xE0 ? 3
+                        : (lead & 0xF8) == 0xF0 ? 4
+                                                : 1;
+        bool well_formed = pos + length <= utf8.size();
+        for (size_t i = 1; well_formed && i < length; ++i) {
+            well_formed = (static_cast<unsigned char>(utf8[pos + i]) & 0xC0) == 0x80;
+        }
+        if (!well_formed) length = 1;
+        bool complete = false;
+        std::string one = utf8_to_cp850(utf8.substr(pos, length), &complete);
+        out += complete && one.size() == 1 ? one : std::string("_");
+        pos += length;
+    }
+    return out;
+}
+
 // `*` any run, `?` one character or none at the end.
 bool match_part(std::string_view p, std::string_view s)
 {
@@ -109,8 +134,7 @@ bool is_valid_83(std::string_view name)
 
 std::string make_alias(std::string_view host_name, unsigned salt)
 {
-    bool complete = false;
-    std::string cp850 = utf8_to_cp850(host_name, &complete);
+    std::string cp850 = to_cp850_marking_unknown(host_name);
     std::string_view name = cp850;
     while (!name.empty() && name.front() == '.') name.remove_prefix(1);
     size_t dot = name.rfind('.');
