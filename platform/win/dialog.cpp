@@ -56,9 +56,11 @@ std::vector<HWND> dialog_items(HWND dlg)
     return items;
 }
 
+// By the item's own style: the dialog itself is still hidden while its initial focus is chosen.
 bool can_take_focus(HWND hwnd)
 {
-    return WinIsWindowVisible(hwnd) && WinIsWindowEnabled(hwnd) && !is_class(hwnd, WC_STATIC);
+    ULONG style_bits = window_style(hwnd);
+    return (style_bits & WS_VISIBLE) && !(style_bits & WS_DISABLED) && !is_class(hwnd, WC_STATIC);
 }
 
 // The direct child of dlg that holds hwnd, or 0.

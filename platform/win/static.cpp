@@ -2,12 +2,14 @@
 
 #include <charconv>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/host/font.h"
 #include "platform/resources.h"
 #include "platform/win/controls.h"
 #include "platform/win/internal.h"
+#include "platform/win/pointer_image.h"
 
 namespace lx::win {
 
@@ -15,20 +17,10 @@ namespace {
 
 // Per-window state of a static control.
 struct StaticData : WindowData {
-    std::optional<PointerMasks> icon;  // SS_ICON: the picture its text names
+    std::optional<PointerImage> icon;  // SS_ICON: the picture its text names
 };
 
 constexpr ULONG kKindMask = 0x000f;
-constexpr int kMaxPointerSide = 256;
-
-uint32_t read_u32(std::span<const uint8_t> b, size_t at)
-{
-    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
-}
-uint16_t read_u16(std::span<const uint8_t> b, size_t at)
-{
-    return static_cast<uint16_t>(b[at] | b[at + 1] << 8);
-}
 
 // "#12" names resource 12.
 std::optional<USHORT> resource_id_of(std::string_view text)
@@ -47,32 +39,9 @@ void create_static(HWND hwnd, const CREATESTRUCT* create)
         if (auto id = resource_id_of(create->pszText))
             data->icon = decode_pointer(find_resource(RT_POINTER, *id));
         if (data->icon && create->cx == 0 && create->cy == 0)
-            WinSetWindowPos(hwnd, 0, 0, 0, static_cast<SHORT>(data->icon->cx),
-                            static_cast<SHORT>(data->icon->cy), SWP_SIZE);
+            WinSetWindowPos(hwnd, 0, 0, 0, PointerImage::kSize, PointerImage::kSize, SWP_SIZE);
     }
     set_window_data(hwnd, std::move(data));
-}
-
-void draw_icon(const style::Canvas& c, const RECTL& r, const PointerMasks& icon)
-{
-    // Centred in the control, pel by pel from the two masks.
-    LONG x0 = r.xLeft + (r.xRight - r.xLeft - icon.cx) / 2;
-    LONG y0 = r.yBottom + (r.yTop - r.yBottom - icon.cy) / 2;
-    for (int y = 0; y < icon.cy; ++y) {
-        LONG py = y0 + y;
-        if (py < c.clip.yBottom || py >= c.clip.yTop || py < 0 || py >= c.surface.cy) continue;
-        uint32_t* row = c.surface.row(py);
-        for (int x = 0; x < icon.cx; ++x) {
-            LONG px = x0 + x;
-            if (px < c.clip.xLeft || px >= c.clip.xRight || px < 0 || px >= c.surface.cx) continue;
-            size_t i = static_cast<size_t>(y) * icon.cx + x;
-            bool and_bit = icon.and_bits[i], xor_bit = icon.xor_bits[i];
-            if (!and_bit)
-                row[px] = xor_bit ? 0xffffff : 0x000000;
-            else if (xor_bit)
-                row[px] ^= 0xffffff;
-        }
-    }
 }
 
 void paint_static(HWND hwnd)
@@ -98,7 +67,11 @@ void paint_static(HWND hwnd)
                 break;
             }
             case SS_ICON:
-                if (data && data->icon) draw_icon(c, r, *data->icon);
+                // Centred in the control, drawn with both masks over the dialog's face.
+                if (data && data->icon)
+                    data->icon->draw(c.surface, c.clip,
+                                     r.xLeft + (r.xRight - r.xLeft - PointerImage::kSize) / 2,
+                                     r.yBottom + (r.yTop - r.yBottom - PointerImage::kSize) / 2);
                 break;
             default:
                 break;
@@ -107,33 +80,6 @@ void paint_static(HWND hwnd)
 }
 
 }  // namespace
-
-std::optional<PointerMasks> decode_pointer(std::span<const uint8_t> b)
-{
-    constexpr size_t kFileHeader = 14, kInfoHeader = 12;
-    if (b.size() < kFileHeader + kInfoHeader) return std::nullopt;
-    bool known_type = (b[0] == 'I' && b[1] == 'C') || (b[0] == 'P' && b[1] == 'T');
-    size_t off_bits = read_u32(b, 10);
-    if (!known_type || read_u32(b, 14) != 12) return std::nullopt;
-    int cx = read_u16(b, 18), cy2 = read_u16(b, 20);
-    if (read_u16(b, 22) != 1 || read_u16(b, 24) != 1) return std::nullopt;
-    if (cx == 0 || cx > kMaxPointerSide || cy2 == 0 || cy2 % 2 || cy2 > 2 * kMaxPointerSide)
-        return std::nullopt;
-    int cy = cy2 / 2;
-    size_t stride = static_cast<size_t>((cx + 31) / 32) * 4;
-    if (off_bits > b.size() || stride * cy2 > b.size() - off_bits) return std::nullopt;
-
-    PointerMasks m{cx, cy, std::vector<uint8_t>(static_cast<size_t>(cx) * cy),
-                   std::vector<uint8_t>(static_cast<size_t>(cx) * cy)};
-    auto bit = [&](size_t row, int x) { return (b[off_bits + row * stride + x / 8] >> (7 - x % 8)) & 1; };
-    for (int y = 0; y < cy; ++y) {
-        for (int x = 0; x < cx; ++x) {
-            m.xor_bits[static_cast<size_t>(y) * cx + x] = static_cast<uint8_t>(bit(y, x));
-            m.and_bits[static_cast<size_t>(y) * cx + x] = static_cast<uint8_t>(bit(y + cy, x));
-        }
-    }
-    return m;
-}
 
 MRESULT static_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
 {

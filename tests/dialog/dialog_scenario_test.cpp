@@ -1,0 +1,245 @@
+// The dialog manager driven like a user: initial focus, Tab and arrows, Enter and Esc, the modal
+// loop over a disabled owner, malformed templates.
+#include <gtest/gtest.h>
+
+#include "platform/resources.h"
+#include "platform/trace.h"
+#include "tests/dialog/dialog_harness.h"
+#include "tests/dialog/template_builder.h"
+
+namespace lx::test {
+namespace {
+
+using Scenario = DialogHarness;
+
+TEST_F(Scenario, RunsModallyOverADisabledOwnerAndGivesTheFocusBack)
+{
+    HWND dialog = 0;
+    USHORT result = run({[&](HWND dlg) {
+        dialog = dlg;
+        EXPECT_TRUE(WinIsWindowVisible(dlg));
+        EXPECT_FALSE(WinIsWindowEnabled(owner_frame));
+        EXPECT_EQ(focus(), item(dlg, kFileName));  // the first item with WS_TABSTOP
+        WinDismissDlg(dlg, 42);
+    }});
+    EXPECT_EQ(result, 42);
+    EXPECT_FALSE(WinIsWindow(0, dialog));
+    EXPECT_TRUE(WinIsWindowEnabled(owner_frame));
+    EXPECT_EQ(focus(), owner_client);
+}
+
+TEST_F(Scenario, InitDialogGetsTheFocusCandidate)
+{
+    HWND candidate = 0, expected = 0;
+    run({[&](HWND dlg) {
+            expected = item(dlg, kFileName);
+            WinDismissDlg(dlg, 0);
+        }},
+        [&](HWND dlg) { candidate = item(dlg, kFileName); });
+    EXPECT_EQ(candidate, expected);
+}
+
+TEST_F(Scenario, TabAndShiftTabGoRoundTheTabStopsInTemplateOrder)
+{
+    struct Move {
+        USHORT vk, flags, expected_focus;
+    } moves[] = {
+        {VK_TAB, 0, kDirList},      {VK_TAB, 0, kFileList},     {VK_TAB, 0, DID_OK},
+        {VK_TAB, 0, DID_CANCEL},    {VK_TAB, 0, kFileName},     {VK_BACKTAB, 0, DID_CANCEL},
+        {VK_TAB, KC_SHIFT, DID_OK}, {VK_BACKTAB, 0, kFileList}, {VK_TAB, KC_SHIFT, kDirList},
+        {VK_BACKTAB, 0, kFileName},
+    };
+    std::vector<Step> steps;
+    std::vector<USHORT> seen;
+    for (const auto& m : moves) {
+        steps.push_back([=](HWND) { press(m.vk, m.flags); });
+        steps.push_back([&](HWND) { seen.push_back(focus_id()); });
+    }
+    steps.push_back([](HWND dlg) { WinDismissDlg(dlg, 0); });
+    run(steps);
+    std::vector<USHORT> expected;
+    for (const auto& m : moves) expected.push_back(m.expected_focus);
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(Scenario, FocusChangesNotifyTheDialog)
+{
+    run({[](HWND) { press(VK_TAB); }, [](HWND) { press(VK_TAB); }, [](HWND) { press(VK_TAB); },
+         [](HWND dlg) { WinDismissDlg(dlg, 0); }});
+    std::vector<Note> expected = {
+        {WM_CONTROL, kFileName, EN_SETFOCUS}, {WM_CONTROL, kFileName, EN_KILLFOCUS},
+        {WM_CONTROL, kDirList, LN_SETFOCUS},  {WM_CONTROL, kDirList, LN_KILLFOCUS},
+        {WM_CONTROL, kFileList, LN_SETFOCUS}, {WM_CONTROL, kFileList, LN_KILLFOCUS},
+    };
+    EXPECT_EQ(notes, expected);
+}
+
+TEST_F(Scenario, ArrowsMoveWithinAGroupOnly)
+{
+    std::vector<USHORT> seen;
+    auto look = [&](HWND) { seen.push_back(focus_id()); };
+    run({[](HWND) { press(VK_DOWN); }, look,  // the entry field is alone in its group
+         [](HWND) { press(VK_TAB); }, [](HWND) { press(VK_RIGHT); }, look, [](HWND) { press(VK_RIGHT); },
+         look, [](HWND) { press(VK_LEFT); }, look,
+         [](HWND dlg) { WinSetFocus(HWND_DESKTOP, item(dlg, DID_OK)); }, [](HWND) { press(VK_RIGHT); }, look,
+         [](HWND dlg) { WinDismissDlg(dlg, 0); }});
+    EXPECT_EQ(seen, (std::vector<USHORT>{kFileName, kFileList, kDirList, kFileList, DID_OK}));
+}
+
+struct Ending {
+    const char* name;
+    std::vector<Step> steps;
+    USHORT result;
+    Note command;
+};
+
+class DialogEnding : public DialogHarness, public testing::WithParamInterface<Ending> {};
+
+TEST_P(DialogEnding, GivesTheCommandAndTheResult)
+{
+    EXPECT_EQ(run(GetParam().steps), GetParam().result);
+    ASSERT_FALSE(codes(WM_COMMAND, GetParam().command.id).empty());
+    EXPECT_EQ(notes.back(), GetParam().command);
+}
+
+Step focus_on(USHORT id)
+{
+    return [id](HWND dlg) { WinSetFocus(HWND_DESKTOP, item(dlg, id)); };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, DialogEnding,
+    testing::Values(
+        Ending{"NewlineInTheEntryFieldPushesTheDefault",
+               {[](HWND) { press(VK_NEWLINE); }},
+               DID_OK,
+               {WM_COMMAND, DID_OK, CMDSRC_PUSHBUTTON}},
+        Ending{"EnterPushesTheDefault",
+               {[](HWND) { press(VK_ENTER); }},
+               DID_OK,
+               {WM_COMMAND, DID_OK, CMDSRC_PUSHBUTTON}},
+        Ending{"EnterPushesTheFocusedButton",
+               {focus_on(DID_CANCEL), [](HWND) { press(VK_NEWLINE); }},
+               DID_CANCEL,
+               {WM_COMMAND, DID_CANCEL, CMDSRC_PUSHBUTTON}},
+        Ending{
+            "EscCancels", {[](HWND) { press(VK_ESC); }}, DID_CANCEL, {WM_COMMAND, DID_CANCEL, CMDSRC_OTHER}},
+        Ending{"EscCancelsFromAList",
+               {focus_on(kFileList), [](HWND) { press(VK_ESC); }},
+               DID_CANCEL,
+               {WM_COMMAND, DID_CANCEL, CMDSRC_OTHER}},
+        Ending{"SpaceReleasePushesTheFocusedButton",
+               {focus_on(DID_CANCEL), [](HWND) { press(VK_SPACE); }, [](HWND) { press(VK_SPACE, KC_KEYUP); }},
+               DID_CANCEL,
+               {WM_COMMAND, DID_CANCEL, CMDSRC_PUSHBUTTON}},
+        Ending{"ClickOnOpen",
+               {[](HWND dlg) { click(item(dlg, DID_OK), 10, 10); }},
+               DID_OK,
+               {WM_COMMAND, DID_OK, CMDSRC_PUSHBUTTON}},
+        Ending{"CloseCancels",
+               {[](HWND dlg) { WinPostMsg(dlg, WM_CLOSE, MPVOID, MPVOID); }},
+               DID_CANCEL,
+               {WM_COMMAND, DID_CANCEL, CMDSRC_OTHER}},
+        Ending{
+            "AnyCommandLeftToDefaultEndsWithItsId",
+            {[](HWND dlg) { WinPostMsg(dlg, WM_COMMAND, MPFROMSHORT(321), MPFROM2SHORT(CMDSRC_OTHER, 0)); }},
+            321,
+            {WM_COMMAND, 321, CMDSRC_OTHER}}),
+    [](const testing::TestParamInfo<Ending>& info) { return info.param.name; });
+
+TEST_F(Scenario, ReleaseOutsideTheButtonGivesNoCommand)
+{
+    run({[](HWND dlg) {
+             HWND open = item(dlg, DID_OK);
+             WinPostMsg(open, WM_BUTTON1DOWN, MPFROM2SHORT(5, 5), MPVOID);
+             WinPostMsg(open, WM_MOUSEMOVE, MPFROM2SHORT(500, 5), MPVOID);
+             WinPostMsg(open, WM_BUTTON1UP, MPFROM2SHORT(500, 5), MPVOID);
+         },
+         [](HWND dlg) {
+             EXPECT_EQ(focus(), item(dlg, DID_OK));  // the press took the focus
+             WinDismissDlg(dlg, 0);
+         }});
+    EXPECT_TRUE(codes(WM_COMMAND, DID_OK).empty());
+}
+
+TEST_F(Scenario, NestedDialogsEndOneAtATime)
+{
+    USHORT inner = 0;
+    HWND outer_dialog = 0;
+    std::vector<Step> outer = {[&](HWND dlg) {
+                                   outer_dialog = dlg;
+                                   // The inner dialog ends itself from its first step.
+                                   inner = WinDlgBox(
+                                       HWND_DESKTOP, dlg,
+                                       [](HWND h, USHORT m, MPARAM a, MPARAM b) -> MRESULT {
+                                           if (m == WM_INITDLG)
+                                               WinPostMsg(h, WM_COMMAND, MPFROMSHORT(7), MPVOID);
+                                           return WinDefDlgProc(h, m, a, b);
+                                       },
+                                       0, kOpenLikeDialog, nullptr);
+                               },
+                               [&](HWND dlg) {
+                                   EXPECT_TRUE(WinIsWindowVisible(dlg));
+                                   EXPECT_TRUE(WinIsWindowEnabled(dlg));
+                                   WinDismissDlg(dlg, 5);
+                               }};
+    EXPECT_EQ(run(outer), 5);
+    EXPECT_EQ(inner, 7);
+}
+
+TEST_F(Scenario, MalformedOrMissingTemplatesShowNothing)
+{
+    auto bytes = build_template(open_like_items(), FCF_DLGBORDER);
+    put_u16(bytes, item_field(3, 10), 0x7000);  // a text offset past the end
+    static std::vector<uint8_t> broken;
+    broken = bytes;
+    ResourceEntry entry{RT_DIALOG, 101, broken.data(), broken.size()};
+    add_resources(std::span(&entry, 1));
+
+    TraceRecorder trace;
+    EXPECT_EQ(WinDlgBox(HWND_DESKTOP, owner_client, dialog_proc, 0, 101, nullptr), DID_ERROR);
+    EXPECT_EQ(WinDlgBox(HWND_DESKTOP, owner_client, dialog_proc, 0, 999, nullptr), DID_ERROR);
+    EXPECT_EQ(WinDlgBox(HWND_DESKTOP, owner_client, dialog_proc, 5, kOpenLikeDialog, nullptr), DID_ERROR);
+    for (const auto& call : trace.calls()) EXPECT_NE(call, "WinCreateWindow");
+    EXPECT_TRUE(WinIsWindowEnabled(owner_frame));
+}
+
+TEST_F(Scenario, DialogItemCallsRefuseBadHandlesAndIds)
+{
+    run({[](HWND dlg) {
+        char buffer[8] = "xxxxxxx";
+        EXPECT_EQ(WinQueryDlgItemText(dlg, 999, 8, buffer), 0);
+        EXPECT_STREQ(buffer, "");
+        EXPECT_EQ(WinQueryDlgItemText(0xdead, kFileName, 8, buffer), 0);
+        EXPECT_EQ(WinQueryDlgItemText(dlg, kFileName, 0, buffer), 0);
+        EXPECT_EQ(WinQueryDlgItemText(dlg, kFileName, 8, nullptr), 0);
+        EXPECT_FALSE(WinSetDlgItemText(dlg, 999, "x"));
+        EXPECT_FALSE(WinSetDlgItemText(0xdead, kCurDir, "x"));
+        EXPECT_FALSE(WinSetDlgItemText(dlg, kCurDir, nullptr));
+        EXPECT_EQ(WinSendDlgItemMsg(dlg, 999, LM_QUERYITEMCOUNT, MPVOID, MPVOID), MRFROMSHORT(0));
+        EXPECT_FALSE(WinDismissDlg(0xdead, 1));
+        EXPECT_FALSE(WinDismissDlg(item(dlg, kFileName), 1));
+        WinDismissDlg(dlg, 3);
+    }});
+}
+
+TEST_F(Scenario, SettingAStaticTextRepaintsIt)
+{
+    run({[](HWND dlg) { WinSetDlgItemText(dlg, kCurDir, "C:\\PICS"); },
+         [](HWND dlg) {
+             EXPECT_EQ(item_text(dlg, kCurDir), "C:\\PICS");
+             TraceRecorder trace;
+             WinSetDlgItemText(dlg, kCurDir, "D:\\");
+             QMSG qmsg;
+             bool painted = false;
+             while (WinPeekMsg(0, &qmsg, item(dlg, kCurDir), WM_PAINT, WM_PAINT, PM_REMOVE)) {
+                 WinDispatchMsg(0, &qmsg);
+                 painted = true;
+             }
+             EXPECT_TRUE(painted);
+             WinDismissDlg(dlg, 0);
+         }});
+}
+
+}  // namespace
+}  // namespace lx::test
