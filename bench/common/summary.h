@@ -71,11 +71,12 @@ private:
 // main() of a benchmark executable: medians of repeated runs, then the summary lines.
 inline int RunWithSummary(int argc, char** argv)
 {
-    std::vector<char*> args(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=9";
-    std::string aggregates = "--benchmark_report_aggregates_only=true";
-    args.insert(args.begin() + 1, aggregates.data());
-    args.insert(args.begin() + 1, repetitions.data());
+    static char repetitions[] = "--benchmark_repetitions=9";
+    static char aggregates[] = "--benchmark_report_aggregates_only=true";
+    static char program[] = "bench";
+    // The defaults first, so that arguments given on the command line win.
+    std::vector<char*> args{argc > 0 ? argv[0] : program, repetitions, aggregates};
+    for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
     SummaryReporter reporter;
