@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "filesel/lists.h"
+#include "platform/dos/names.h"
+#include "platform/dos/testing.h"
+#include "shell/lantorix.h"
+#include "tests/filesel/lists_window.h"
+#include "tests/filesel/temp_tree.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+struct ListsCase {
+    const char* what;
+    std::vector<std::string_view> tree;  // host paths below the tree; a trailing '/' makes a directory
+    const char* drives;                  // letters and their roots below the tree, as "A=a;C=c"
+    const char* cwd;                     // host working directory below the tree
+    const char* curdir;
+    Names dirs;
+    Names files;
+};
+
+// The host paths of a drive mapping are relative to the tree in the table.
+std::string MapBelow(const lx::test::TempTree& tree, std::string_view drives)
+{
+    std::string spec;
+    while (!drives.empty()) {
+        size_t end = drives.find(';');
+        std::string_view entry = drives.substr(0, end);
+        spec += std::string(entry.substr(0, 2)) + (tree / entry.substr(2)).string() + ";";
+        drives = end == std::string_view::npos ? std::string_view{} : drives.substr(end + 1);
+    }
+    return spec;
+}
+
+void PrintTo(const ListsCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class ListsTest : public lx::test::ListsWindowTest, public testing::WithParamInterface<ListsCase> {};
+
+TEST_P(ListsTest, FillsCurrentDirectoryDrivesDirectoriesAndFiles)
+{
+    const ListsCase& c = GetParam();
+    lx::test::TempTree tree;
+    for (std::string_view p : c.tree) tree.add(p);
+    lx::dos::reset_for_tests(MapBelow(tree, c.drives), (tree / c.cwd).string());
+
+    // Each call begins by emptying its list, so a second pair gives the same lists.
+    for (int pass = 0; pass < 2; pass++) {
+        SCOPED_TRACE(pass);
+        CHAR szBuffer[80];
+        FillDirectoryList(client, szBuffer);
+        FillFileList(client);
+        EXPECT_STREQ(szBuffer, c.curdir);
+        EXPECT_EQ(text(IDC_CURDIR), c.curdir);
+        EXPECT_EQ(items(IDC_DIRLIST), c.dirs);
+        EXPECT_EQ(items(IDC_FILELIST), c.files);
+    }
+}
+
+const ListsCase kListsCases[] = {
+    {"the example: drives first, then .. and the sorted directories; the sorted files",
+     {"a/", "b/", "c/pics/old/", "c/pics/new/", "c/pics/dog.bmp", "c/pics/cat.bmp", "c/pics/notes.txt"},
+     "A=a;B=b;C=c",
+     "c/pics",
+     "C:\\PICS",
+     {" A:", " B:", " C:", "..", "NEW", "OLD"},
+     {"CAT.BMP", "DOG.BMP"}},
+    {"at the root: the prefix alone, no ..",
+     {"c/sky/", "c/sea.bmp"},
+     "C=c",
+     "c",
+     "C:\\",
+     {" C:", "SKY"},
+     {"SEA.BMP"}},
+    {"a directory named like a bitmap is a directory only",
+     {"c/x.bmp/", "c/y.bmp"},
+     "C=c",
+     "c",
+     "C:\\",
+     {" C:", "X.BMP"},
+     {"Y.BMP"}},
+    {"no bitmap files: an empty file list; the deep directory in the text",
+     {"c/one/two/three/readme.txt", "c/one/two/three/a.bm", "c/one/two/three/bmp", "c/one/two/three/c.bmq"},
+     "C=c",
+     "c/one/two/three",
+     "C:\\ONE\\TWO\\THREE",
+     {" C:", ".."},
+     {}},
+    {"drives in letter order whatever the order of the mapping; absent drives have no entry",
+     {"z/", "d/", "c/"},
+     "Z=z;C=c;D=d",
+     "d",
+     "D:\\",
+     {" C:", " D:", " Z:"},
+     {}},
+    {"sorted by the list's collation, whatever the order of the directory",
+     {"c/zeta.bmp", "c/a1.bmp", "c/a.bmp", "c/b_2.bmp", "c/_u.bmp", "c/9.bmp", "c/m/", "c/_d/", "c/0/"},
+     "C=c",
+     "c",
+     "C:\\",
+     {" C:", "0", "M", "_D"},
+     {"9.BMP", "A.BMP", "A1.BMP", "B_2.BMP", "ZETA.BMP", "_U.BMP"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lists, ListsTest, testing::ValuesIn(kListsCases));
+
+class ListsAttributesTest : public lx::test::ListsWindowTest {};
+
+TEST_F(ListsAttributesTest, HiddenAndReadOnlyEntriesAreListed)
+{
+    lx::test::TempTree tree;
+    tree.add({"c/pics/.attic/", "c/pics/.secret.bmp", "c/pics/locked.bmp", "c/pics/open.bmp"});
+    std::filesystem::permissions(tree / "c/pics/locked.bmp", std::filesystem::perms::owner_read);
+    lx::dos::reset_for_tests(MapBelow(tree, "C=c"), (tree / "c/pics").string());
+
+    CHAR szBuffer[80];
+    FillDirectoryList(client, szBuffer);
+    FillFileList(client);
+    // A host name that begins with a dot is hidden, and is shown through its alias.
+    std::string attic = lx::dos::make_alias(".attic", 0), secret = lx::dos::make_alias(".secret.bmp", 0);
+    Names dirs = {" C:", "..", attic}, files = {"LOCKED.BMP", "OPEN.BMP", secret};
+    std::sort(dirs.begin() + 1, dirs.end());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(items(IDC_DIRLIST), dirs);
+    EXPECT_EQ(items(IDC_FILELIST), files);
+}
+
+}  // namespace

@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+#include "filesel/opendlg.h"
+#include "platform/win/internal.h"
+#include "shell/lantorix.h"
+#include "tests/filesel/open_dialog_harness.h"
+
+namespace {
+
+using lx::test::Check;
+using lx::test::ClickButton;
+using lx::test::ClickItem;
+using lx::test::Command;
+using lx::test::Control;
+using lx::test::DoubleClickItem;
+using lx::test::ExpectView;
+using lx::test::Focus;
+using lx::test::ItemText;
+using lx::test::Note;
+using lx::test::Press;
+using lx::test::Step;
+using lx::test::TypeText;
+using lx::test::View;
+
+constexpr char kBefore[] = "C:\\BEFORE.BMP";
+
+// Drive A: ART, SUN.BMP. Drive C: PICS with OLD (MOON.BMP), NEW (empty), CAT.BMP, DOG.BMP.
+const View kPics{"C:\\PICS", {" A:", " C:", "..", "NEW", "OLD"}, {"CAT.BMP", "DOG.BMP"}, ""};
+const View kOld{"C:\\PICS\\OLD", {" A:", " C:", ".."}, {"MOON.BMP"}, ""};
+const View kNew{"C:\\PICS\\NEW", {" A:", " C:", ".."}, {}, ""};
+const View kDriveA{"A:\\", {" A:", " C:", "ART"}, {"SUN.BMP"}, ""};
+
+View WithField(View v, std::string field)
+{
+    v.field = std::move(field);
+    return v;
+}
+
+Step ExpectItemText(std::string text)
+{
+    return Check([text](HWND) { EXPECT_STREQ(szItemText, text.c_str()); });
+}
+
+Step ExpectField(std::string text)
+{
+    return Check([text](HWND dlg) { EXPECT_EQ(ItemText(dlg, IDC_FILENAME), text); });
+}
+
+struct DialogCase {
+    const char* what;
+    std::vector<Step> steps;
+    USHORT result;
+    const char* file_name;  // szFileName afterwards
+    std::vector<Note> notes;
+    unsigned alarms;
+    const char* current;  // the current drive and directory afterwards
+};
+
+const Note kDirSelect = Control(IDC_DIRLIST, LN_SELECT), kDirEnter = Control(IDC_DIRLIST, LN_ENTER);
+const Note kFileSelect = Control(IDC_FILELIST, LN_SELECT), kFileEnter = Control(IDC_FILELIST, LN_ENTER);
+const Note kOk = Command(DID_OK), kCancel = Command(DID_CANCEL);
+
+const DialogCase kDialogCases[] = {
+    {"the dialog opens on the current directory with an empty entry field",
+     {ExpectView(kPics), Press(VK_ESC)},
+     FALSE,
+     kBefore,
+     {kCancel},
+     0,
+     "C:\\PICS"},
+    {"double-clicking a directory enters it and empties the entry field; .. goes back",
+     {TypeText("x"), DoubleClickItem(IDC_DIRLIST, "OLD"), ExpectView(kOld),
+      DoubleClickItem(IDC_DIRLIST, ".."), ExpectView(kPics), Press(VK_ESC)},
+     FALSE,
+     kBefore,
+     {kDirSelect, kDirEnter, kDirSelect, kDirEnter, kCancel},
+     0,
+     "C:\\PICS"},
+    {"double-clicking a drive selects it; each drive keeps its directory; the current drive again changes "
+     "nothing",
+     {DoubleClickItem(IDC_DIRLIST, " A:"), ExpectView(kDriveA), DoubleClickItem(IDC_DIRLIST, " C:"),
+      ExpectView(kPics), DoubleClickItem(IDC_DIRLIST, " C:"), ExpectView(kPics), Press(VK_ESC)},
+     FALSE,
+     kBefore,
+     {kDirSelect, kDirEnter, kDirSelect, kDirEnter, kDirSelect, kDirEnter, kCancel},
+     0,
+     "C:\\PICS"},
+    {"Enter in the directory list: a directory, then a drive",
+     {Focus(IDC_DIRLIST), Press(VK_END), Press(VK_ENTER), ExpectView(kOld), Press(VK_HOME), Press(VK_ENTER),
+      ExpectView(kDriveA), Press(VK_ESC)},
+     FALSE,
+     kBefore,
+     {kDirSelect, kDirEnter, kDirSelect, kDirEnter, kCancel},
+     0,
+     "A:\\"},
+    {"a single click on a drive or a directory fetches its text and changes nothing visible",
+     {ClickItem(IDC_DIRLIST, "NEW"), ExpectItemText("NEW"), ClickItem(IDC_DIRLIST, " A:"),
+      ExpectItemText(" A:"), ExpectView(kPics), Press(VK_ESC)},
+     FALSE,
+     kBefore,
+     {kDirSelect, kDirSelect, kCancel},
+     0,
+     "C:\\PICS"},
+    {"Enter in the file list ends with the listed file's full path",
+     {Focus(IDC_FILELIST), Press(VK_END), ExpectField("DOG.BMP"), Press(VK_ENTER)},
+     TRUE,
+     "C:\\PICS\\DOG.BMP",
+     {kFileSelect, kFileEnter},
+     0,
+     "C:\\PICS"},
+    {"double-clicking a file ends with its full path",
+     {DoubleClickItem(IDC_FILELIST, "DOG.BMP")},
+     TRUE,
+     "C:\\PICS\\DOG.BMP",
+     {kFileSelect, kFileEnter},
+     0,
+     "C:\\PICS"},
+    {"a single click on a file puts its name into the entry field; Open then takes it",
+     {ClickItem(IDC_FILELIST, "CAT.BMP"), ExpectField("CAT.BMP"), ClickButton(DID_OK)},
+     TRUE,
+     "C:\\PICS\\CAT.BMP",
+     {kFileSelect, kOk},
+     0,
+     "C:\\PICS"},
+    {"a file in a directory below, found by double-clicks",
+     {DoubleClickItem(IDC_DIRLIST, "OLD"), DoubleClickItem(IDC_FILELIST, "MOON.BMP")},
+     TRUE,
+     "C:\\PICS\\OLD\\MOON.BMP",
+     {kDirSelect, kDirEnter, kFileSelect, kFileEnter},
+     0,
+     "C:\\PICS\\OLD"},
+    {"a typed file name and Enter",
+     {TypeText("dog.bmp"), Press(VK_ENTER)},
+     TRUE,
+     "C:\\PICS\\DOG.BMP",
+     {kOk},
+     0,
+     "C:\\PICS"},
+    {"a typed name of a file that is not there is still a full path",
+     {TypeText("old\\none.bmp"), ClickButton(DID_OK)},
+     TRUE,
+     "C:\\PICS\\OLD\\NONE.BMP",
+     {kOk},
+     0,
+     "C:\\PICS\\OLD"},
+    {"a typed directory becomes current and the entry field is emptied",
+     {TypeText("old"), Press(VK_ENTER), ExpectView(kOld), Press(VK_ESC)},
+     FALSE,
+     kBefore,
+     {kOk, kCancel},
+     0,
+     "C:\\PICS\\OLD"},
+    {"a typed drive alone selects it",
+     {TypeText("a:"), Press(VK_ENTER), ExpectView(kDriveA), Press(VK_ESC)},
+     FALSE,
+     kBefore,
+     {kOk, kCancel},
+     0,
+     "A:\\"},
+    {"a name on a drive that does not exist: the alarm, and the text stays",
+     {TypeText("q:x.bmp"), Press(VK_ENTER), ExpectView(WithField(kPics, "q:x.bmp")), Press(VK_ESC)},
+     FALSE,
+     kBefore,
+     {kOk, kCancel},
+     1,
+     "C:\\PICS"},
+    {"a drive then a name too long: the alarm, and the lists show the new drive",
+     {TypeText("a:averylongname.bmp"), Press(VK_ENTER), ExpectView(WithField(kDriveA, "a:averylongname.bmp")),
+      Press(VK_ESC)},
+     FALSE,
+     kBefore,
+     {kOk, kCancel},
+     1,
+     "A:\\"},
+    {"Enter in an empty file list ends with TRUE and leaves szFileName as it was",
+     {DoubleClickItem(IDC_DIRLIST, "NEW"), ExpectView(kNew), Focus(IDC_FILELIST), Press(VK_ENTER)},
+     TRUE,
+     kBefore,
+     {kDirSelect, kDirEnter, kFileEnter},
+     0,
+     "C:\\PICS\\NEW"},
+    {"the Esc=Cancel button",
+     {TypeText("dog.bmp"), ClickButton(DID_CANCEL)},
+     FALSE,
+     kBefore,
+     {kCancel},
+     0,
+     "C:\\PICS"},
+    {"the entry field takes 80 characters",
+     {TypeText(std::string(81, 'a')), ExpectField(std::string(80, 'a')), Press(VK_ESC)},
+     FALSE,
+     kBefore,
+     {kCancel},
+     0,
+     "C:\\PICS"},
+};
+
+void PrintTo(const DialogCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+std::string CurrentDirectory()
+{
+    USHORT usDrive = 0;
+    ULONG ulMap = 0;
+    DosQCurDisk(&usDrive, &ulMap);
+    CHAR szDir[64] = {};
+    USHORT cb = sizeof szDir;
+    DosQCurDir(0, szDir, &cb);
+    return std::string(1, char('@' + usDrive)) + ":\\" + szDir;
+}
+
+class OpenDialog : public lx::test::OpenDialogTest, public testing::WithParamInterface<DialogCase> {
+protected:
+    void SetUp() override
+    {
+        OpenDialogTest::SetUp();
+        tree.add({"a/art/", "a/sun.bmp", "c/pics/old/moon.bmp", "c/pics/new/", "c/pics/cat.bmp",
+                  "c/pics/dog.bmp"});
+        start_in("A=a;C=c", "c/pics");
+        strcpy(szFileName, kBefore);
+    }
+};
+
+TEST_P(OpenDialog, Scenario)
+{
+    const DialogCase& c = GetParam();
+    unsigned alarms = lx::win::alarm_count();
+    EXPECT_EQ(run(c.steps), c.result);
+    EXPECT_STREQ(szFileName, c.file_name);
+    EXPECT_EQ(notes, c.notes);
+    EXPECT_EQ(lx::win::alarm_count() - alarms, c.alarms);
+    EXPECT_EQ(CurrentDirectory(), c.current);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialog, OpenDialog, testing::ValuesIn(kDialogCases));
+
+}  // namespace
