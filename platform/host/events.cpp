@@ -10,6 +10,8 @@ namespace {
 USHORT g_mods = 0;
 unsigned g_buttons = 0;
 bool g_lone_candidate = false;  // a modifier went down and nothing else happened since
+Uint32 g_mouse_window = 0;      // where the last motion was, for the wheel
+int g_mouse_x = 0, g_mouse_y = 0;
 
 USHORT flags_of(Uint16 mod)
 {
@@ -180,6 +182,9 @@ bool translate(const SDL_Event& s, Event* e)
                     return false;
             }
         case SDL_MOUSEMOTION:
+            g_mouse_window = s.motion.windowID;
+            g_mouse_x = s.motion.x;
+            g_mouse_y = s.motion.y;
             e->kind = Event::Kind::mouse_move;
             e->window = s.motion.windowID;
             e->x = s.motion.x;
@@ -210,8 +215,10 @@ bool translate(const SDL_Event& s, Event* e)
             e->kind = Event::Kind::wheel;
             e->window = s.wheel.windowID;
             int mx = 0, my = 0;
-            SDL_Window* w = SDL_GetMouseFocus();
-            if (w && SDL_GetWindowID(w) == s.wheel.windowID) SDL_GetMouseState(&mx, &my);
+            if (g_mouse_window == s.wheel.windowID) {
+                mx = g_mouse_x;
+                my = g_mouse_y;
+            }
             e->x = mx;
             e->y = flip_y(s.wheel.windowID, my);
             e->wheel = s.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -s.wheel.y : s.wheel.y;

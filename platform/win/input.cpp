@@ -136,6 +136,14 @@ void handle(const host::Event& e)
         post_message(0, WM_QUIT, nullptr, nullptr);
         return;
     }
+    // The keyboard goes to the focus window, whichever host window reported it.
+    if (e.kind == K::key_down || e.kind == K::key_up || e.kind == K::text) {
+        if (e.kind == K::text)
+            post_text(e);
+        else
+            post_key(e, e.kind == K::key_down);
+        return;
+    }
     Window* top = window_of_host(e.window);
     if (!top) return;
     switch (e.kind) {
