@@ -23,11 +23,25 @@ bool empty(const RECTL& r)
     return r.xLeft >= r.xRight || r.yBottom >= r.yTop;
 }
 
+// A dotted rectangle like focus_mark, in any colour (white on a selected row).
+void dotted(const Canvas& c, const RECTL& r, uint32_t colour)
+{
+    if (empty(r)) return;
+    for (LONG x = r.xLeft; x < r.xRight; x += 2) {
+        fill(c, RECTL{x, r.yTop - 1, x + 1, r.yTop}, colour);
+        fill(c, RECTL{x, r.yBottom, x + 1, r.yBottom + 1}, colour);
+    }
+    for (LONG y = r.yBottom; y < r.yTop; y += 2) {
+        fill(c, RECTL{r.xLeft, y, r.xLeft + 1, y + 1}, colour);
+        fill(c, RECTL{r.xRight - 1, y, r.xRight, y + 1}, colour);
+    }
+}
+
 // A filled triangle pointing up or down, centred in r.
 void arrow_glyph(const Canvas& c, const RECTL& r, bool up, uint32_t colour)
 {
     LONG w = r.xRight - r.xLeft, h = r.yTop - r.yBottom;
-    LONG half = std::max<LONG>(2, std::min(w, h) / 4);  // rows of the triangle
+    LONG half = std::max<LONG>(2, std::min(w, h) / 3);  // rows of the triangle
     LONG cx = r.xLeft + w / 2;
     LONG y0 = r.yBottom + (h - half) / 2;
     for (LONG i = 0; i < half; ++i) {
@@ -80,8 +94,7 @@ void list_row(const Canvas& c, const RECTL& r, std::string_view cp850, bool sele
     fill(c, r, selected ? colour::highlight : colour::window);
     RECTL label{r.xLeft + 4, r.yBottom, r.xRight - 2, r.yTop};
     text(c, label, cp850, selected ? colour::highlight_text : colour::text, Align::left);
-    if (focused && !selected) focus_mark(c, inset(r, 0));
-    if (focused && selected) frame(c, r, 0x1b3d73);
+    if (focused) dotted(c, r, selected ? colour::highlight_text : colour::text);
 }
 
 void scroll_arrow(const Canvas& c, const RECTL& r, bool up, bool pressed)

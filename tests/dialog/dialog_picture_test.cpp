@@ -1,0 +1,109 @@
+// Renders the test dialog with focus and selection visible, saves it as dialog.bmp beside the test
+// (for a look), and checks the marks that must show: the selection, the focused list's edge, the
+// default button's heavier edge.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "platform/win/style.h"
+#include "platform/win/window.h"
+#include "tests/dialog/dialog_harness.h"
+
+namespace lx::test {
+namespace {
+
+using Picture = DialogHarness;
+
+void paint_everything()
+{
+    QMSG qmsg;
+    while (WinPeekMsg(0, &qmsg, 0, WM_PAINT, WM_PAINT, PM_REMOVE)) WinDispatchMsg(0, &qmsg);
+}
+
+gpi::Surface framebuffer_of(HWND dlg)
+{
+    win::Window* w = win::find_window(dlg);
+    if (!w || !w->host) return {};
+    return w->host->framebuffer(w->cx, w->cy);
+}
+
+void save_bmp(const gpi::Surface& s, const std::string& path)
+{
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormatFrom(
+        s.top, s.cx, s.cy, 32, static_cast<int>(s.stride * 4), SDL_PIXELFORMAT_RGB888);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(SDL_SaveBMP(out, path.c_str()), 0);
+    SDL_FreeSurface(out);
+}
+
+// The colours inside a child's rectangle of the dialog.
+std::set<uint32_t> colours_in(const gpi::Surface& s, HWND child)
+{
+    RECTL r = win::window_rect_in_parent(child);
+    std::set<uint32_t> seen;
+    for (LONG y = std::max<LONG>(0, r.yBottom); y < std::min<LONG>(s.cy, r.yTop); ++y)
+        for (LONG x = std::max<LONG>(0, r.xLeft); x < std::min<LONG>(s.cx, r.xRight); ++x)
+            seen.insert(s.row(y)[x]);
+    return seen;
+}
+
+uint32_t pel(const gpi::Surface& s, HWND child, LONG dx, LONG dy)
+{
+    RECTL r = win::window_rect_in_parent(child);
+    return s.row(r.yBottom + dy)[r.xLeft + dx];
+}
+
+TEST_F(Picture, ShowsFocusSelectionAndTheDefaultButton)
+{
+    auto fill = [](HWND dlg) {
+        WinSetDlgItemText(dlg, kCurDir, "C:\\PICS");
+        for (const char* d : {" A:", " C:", "..", "HOLIDAY", "NEW", "OLD", "SCANS", "WORK", "ZOO"})
+            WinSendDlgItemMsg(dlg, kDirList, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(d));
+        for (const char* f : {"CAT.BMP", "DOG.BMP", "SUNSET.BMP"})
+            WinSendDlgItemMsg(dlg, kFileList, LM_INSERTITEM, MPFROMSHORT(LIT_SORTASCENDING), MPFROMP(f));
+        WinSendDlgItemMsg(dlg, kFileList, LM_SELECTITEM, MPFROMSHORT(1), MPFROMSHORT(TRUE));
+        WinSendDlgItemMsg(dlg, kDirList, LM_SELECTITEM, MPFROMSHORT(3), MPFROMSHORT(TRUE));
+        WinSetDlgItemText(dlg, kFileName, "DOG.BMP");
+    };
+    run({[](HWND dlg) { WinSetFocus(HWND_DESKTOP, item(dlg, kDirList)); },
+         [](HWND dlg) {
+             paint_everything();
+             gpi::Surface s = framebuffer_of(dlg);
+             ASSERT_NE(s.top, nullptr);
+             save_bmp(s, std::string(LX_PICTURE_DIR) + "/dialog.bmp");
+
+             auto dirs = colours_in(s, item(dlg, kDirList));
+             EXPECT_TRUE(dirs.count(win::style::colour::highlight)) << "the selected row";
+             EXPECT_EQ(pel(s, item(dlg, kDirList), 0, 5), win::style::colour::highlight)
+                 << "the focused list's edge";
+             EXPECT_NE(pel(s, item(dlg, kFileList), 0, 5), win::style::colour::highlight);
+             EXPECT_TRUE(colours_in(s, item(dlg, kFileList)).count(win::style::colour::highlight));
+             // The default button has a two-pel dark edge, the other one a single line.
+             EXPECT_EQ(pel(s, item(dlg, DID_OK), 1, 8), win::style::colour::dark);
+             EXPECT_NE(pel(s, item(dlg, DID_CANCEL), 1, 8), win::style::colour::dark);
+             EXPECT_GT(colours_in(s, item(dlg, DID_CANCEL)).size(), 4u) << "a label is drawn";
+         },
+         [](HWND) { press(VK_BACKTAB); },  // to the entry field, its text selected
+         [](HWND dlg) {
+             paint_everything();
+             gpi::Surface s = framebuffer_of(dlg);
+             save_bmp(s, std::string(LX_PICTURE_DIR) + "/dialog-entry.bmp");
+             EXPECT_TRUE(colours_in(s, item(dlg, kFileName)).count(win::style::colour::highlight));
+             WinSetFocus(HWND_DESKTOP, item(dlg, DID_CANCEL));
+         },
+         [](HWND dlg) {
+             paint_everything();
+             gpi::Surface s = framebuffer_of(dlg);
+             save_bmp(s, std::string(LX_PICTURE_DIR) + "/dialog-button.bmp");
+             // The focused push button takes the default emphasis from Open.
+             EXPECT_EQ(pel(s, item(dlg, DID_CANCEL), 1, 8), win::style::colour::dark);
+             EXPECT_NE(pel(s, item(dlg, DID_OK), 1, 8), win::style::colour::dark);
+             WinDismissDlg(dlg, 0);
+         }},
+        fill);
+}
+
+}  // namespace
+}  // namespace lx::test
