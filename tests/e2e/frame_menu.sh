@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The program's frame under a real X server and window manager: the File pull-down by keyboard and
+# by mouse, a resize, and the exit status after the frame is closed.
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
+e2e_require_display
+program=${1:?usage: frame_menu.sh PROGRAM}
+
+highlight="#2E5FA8"
+e2e_start "$program"
+frame=$(e2e_wait_window) || e2e_fail "the frame did not appear"
+e2e_activate "$frame"
+sleep 0.3
+[ "$(e2e_windows | wc -l)" -eq 1 ] || e2e_fail "more than the frame is showing"
+
+# Alt+F pulls File down, with Open highlighted, in a window of its own.
+e2e_key alt+f
+e2e_wait_until 3 test "$(e2e_windows | wc -l)" -eq 2 || e2e_fail "Alt+F: no pull-down"
+popup=$(e2e_windows | grep -v "^$frame\$" | head -1)
+e2e_screenshot "$E2E_TMP/keyboard.png" "$popup"
+[ "$(e2e_count_colour "$E2E_TMP/keyboard.png" 0 0 100 24 "$highlight")" -gt 500 ] ||
+  e2e_fail "Alt+F: Open is not highlighted"
+e2e_key Escape Escape
+e2e_wait_until 3 test "$(e2e_windows | wc -l)" -eq 1 || e2e_fail "Esc: the pull-down stays"
+
+# A click on File pulls it down; a click in the client closes it again.
+e2e_click "$frame" 20 10
+e2e_wait_until 3 test "$(e2e_windows | wc -l)" -eq 2 || e2e_fail "click: no pull-down"
+e2e_screenshot "$E2E_TMP/mouse.png"
+popup=$(e2e_windows | grep -v "^$frame\$" | head -1)
+e2e_geometry "$popup"
+px=$X py=$Y pw=$WIDTH ph=$HEIGHT
+e2e_geometry "$frame"
+[ "$px" -ge "$X" ] && [ "$py" -ge "$Y" ] && [ "$py" -le $((Y + 40)) ] || e2e_fail "the pull-down is not under File"
+dark=$(e2e_count_colour "$E2E_TMP/mouse.png" "$px" "$py" "$pw" "$ph" "#000000")
+[ "$dark" -gt 50 ] || e2e_fail "the pull-down shows no text"
+e2e_click "$frame" 300 300
+e2e_wait_until 3 test "$(e2e_windows | wc -l)" -eq 1 || e2e_fail "a click elsewhere left the pull-down"
+
+# A resize repaints the whole client.
+xdotool windowsize --sync "$frame" 500 350
+sleep 0.5
+e2e_screenshot "$E2E_TMP/resized.png" "$frame"
+e2e_geometry "$frame"
+[ "$WIDTH" -eq 500 ] || e2e_fail "resize: width $WIDTH"
+[ "$(e2e_pixel "$E2E_TMP/resized.png" 490 340)" = "255,255,255" ] || e2e_fail "resize: client not repainted"
+
+# Closing the frame ends the program with status 0.
+e2e_activate "$frame"
+e2e_key alt+F4
+e2e_stop 0
+echo "frame and menu: ok"

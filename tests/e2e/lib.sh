@@ -1,0 +1,121 @@
+# Shell functions for the end-to-end tests: start the program on the test display, find and drive
+# its windows with xdotool, look at them with ImageMagick, stop it and check how it ended.
+# Source this file; every function fails (returns non-zero) with a message on standard error.
+
+# Without a test display there is nothing to run: ctest reads 77 as skipped.
+e2e_require_display() {
+  if [ -z "${LX_E2E_DISPLAY:-}" ]; then
+    echo "skipped: no test display (run under scripts/with-desktop.sh)" >&2
+    exit 77
+  fi
+  export DISPLAY=$LX_E2E_DISPLAY
+  export SDL_AUDIODRIVER=dummy DBUS_SESSION_BUS_ADDRESS=disabled:
+  E2E_TMP=$(mktemp -d)
+  trap 'e2e_cleanup' EXIT
+}
+
+e2e_cleanup() {
+  if [ -n "${E2E_PID:-}" ] && kill -0 "$E2E_PID" 2>/dev/null; then kill "$E2E_PID" 2>/dev/null; fi
+  [ -n "${E2E_KEEP:-}" ] || rm -rf "${E2E_TMP:-/nonexistent}"
+}
+
+e2e_fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# e2e_start PROGRAM [ARGS...]: starts it in the background; E2E_PID is its process.
+e2e_start() {
+  "$@" >"$E2E_TMP/stdout" 2>"$E2E_TMP/stderr" &
+  E2E_PID=$!
+}
+
+# e2e_wait_window [NAME_REGEX] [SECONDS]: waits for a visible window of the program; prints its id.
+e2e_wait_window() {
+  local name=${1:-} seconds=${2:-10} id=""
+  local deadline=$((SECONDS + seconds))
+  while [ $SECONDS -le $deadline ]; do
+    if [ -n "$name" ]; then
+      id=$(xdotool search --onlyvisible --pid "$E2E_PID" --name "$name" 2>/dev/null | head -1)
+    else
+      id=$(xdotool search --onlyvisible --pid "$E2E_PID" 2>/dev/null | head -1)
+    fi
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    kill -0 "$E2E_PID" 2>/dev/null || { echo "program ended early" >&2; return 1; }
+    sleep 0.1
+  done
+  echo "no window within ${seconds}s" >&2
+  return 1
+}
+
+# e2e_windows: ids of the program's visible windows, one a line.
+e2e_windows() { xdotool search --onlyvisible --pid "$E2E_PID" 2>/dev/null; }
+
+e2e_activate() { xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1"; }
+
+# e2e_key KEY...: xdotool key names (alt+f, Escape, Return, Down).
+e2e_key() { xdotool key --delay 60 "$@"; sleep 0.2; }
+
+e2e_type() { xdotool type --delay 40 "$1"; sleep 0.2; }
+
+# e2e_click WINDOW X Y: a left click at a position inside the window (X11 coordinates, from the top).
+e2e_click() {
+  xdotool mousemove --window "$1" "$2" "$3" sleep 0.1 click 1
+  sleep 0.3
+}
+
+# e2e_move WINDOW X Y
+e2e_move() { xdotool mousemove --window "$1" "$2" "$3"; sleep 0.2; }
+
+# e2e_geometry WINDOW: sets X Y WIDTH HEIGHT of the window on the screen.
+e2e_geometry() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  X=$X Y=$Y WIDTH=$WIDTH HEIGHT=$HEIGHT
+}
+
+# e2e_screenshot FILE [WINDOW]: the whole screen, or one window.
+e2e_screenshot() {
+  if [ -n "${2:-}" ]; then import -window "$2" "$1"; else import -window root "$1"; fi
+}
+
+# e2e_pixel FILE X Y: the colour there as R,G,B (0-255), whatever form the file keeps it in.
+e2e_pixel() {
+  local p="p{$2,$3}"
+  convert "$1" -colorspace sRGB -format "%[fx:int(255*$p.r+.5)],%[fx:int(255*$p.g+.5)],%[fx:int(255*$p.b+.5)]" info: 2>/dev/null
+}
+
+# e2e_count_colour FILE X Y W H COLOUR: how many pels of the region have the colour (e.g. "#2E5FA8").
+e2e_count_colour() {
+  convert "$1" -crop "${4}x${5}+${2}+${3}" +repage -fill black +opaque "$6" -fill white -opaque "$6" \
+    -format "%[fx:mean*w*h]" info: 2>/dev/null | cut -d. -f1
+}
+
+e2e_title() { xdotool getwindowname "$1"; }
+
+# e2e_wait_until SECONDS COMMAND...: retries the command until it succeeds.
+e2e_wait_until() {
+  local seconds=$1
+  shift
+  local deadline=$((SECONDS + seconds))
+  until "$@"; do
+    [ $SECONDS -ge $deadline ] && return 1
+    sleep 0.1
+  done
+}
+
+# e2e_stop [EXPECTED_STATUS] [SECONDS]: waits for the program to end and checks its exit status.
+e2e_stop() {
+  local expected=${1:-0} seconds=${2:-10} status
+  local deadline=$((SECONDS + seconds))
+  while kill -0 "$E2E_PID" 2>/dev/null; do
+    if [ $SECONDS -ge $deadline ]; then
+      kill "$E2E_PID" 2>/dev/null
+      e2e_fail "program did not end within ${seconds}s"
+    fi
+    sleep 0.1
+  done
+  wait "$E2E_PID"
+  status=$?
+  E2E_PID=""
+  [ "$status" -eq "$expected" ] || e2e_fail "exit status $status, expected $expected; stderr: $(cat "$E2E_TMP/stderr")"
+}
