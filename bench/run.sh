@@ -9,17 +9,18 @@ cd "$root"
 mapfile -t benches < <(find "$build/bench" -type f -executable -name '*_bench' | sort)
 [ ${#benches[@]} -gt 0 ] || { echo "bench: no benchmarks in $build/bench" >&2; exit 1; }
 
+log=$(mktemp)
 summary=$(mktemp)
-trap 'rm -f "$summary"' EXIT
+trap 'rm -f "$log" "$summary"' EXIT
 status=0
 for exe in "${benches[@]}"; do
   echo "== $(basename "$exe")"
-  if ! "$exe" | tee >(grep '^bench ' >>"$summary"); then
+  if ! "$exe" | tee "$log"; then
     echo "bench: $(basename "$exe") failed" >&2
     status=1
   fi
+  grep '^bench ' "$log" >>"$summary" || true
 done
-sleep 0.2  # let the last tee's reader finish
 echo
 echo "== summary"
 cat "$summary"

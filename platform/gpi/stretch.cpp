@@ -73,6 +73,43 @@ void gather_row(uint32_t* target, const uint32_t* source, const int32_t* columns
     }
 }
 
+// An enlarging column map as runs: source column first + k fills lengths[k] target pels.
+struct ColumnRuns {
+    int32_t first = 0;
+    std::vector<uint32_t> lengths;
+};
+
+void make_runs(const std::vector<int32_t>& columns, ColumnRuns& runs)
+{
+    runs.first = columns.front();
+    runs.lengths.assign(1, 0);
+    int32_t current = runs.first;
+    for (int32_t c : columns) {
+        if (c != current) {
+            runs.lengths.push_back(0);
+            current = c;
+        }
+        ++runs.lengths.back();
+    }
+}
+
+// One target row of an enlargement, a run at a time: each run is written eight pels at a go and
+// the next run overwrites what went past it, so `target` needs 8 pels of room past the row.
+void expand_row(uint32_t* target, const uint32_t* source, const ColumnRuns& runs)
+{
+    const uint32_t* from = source + runs.first;
+    for (uint32_t length : runs.lengths) {
+        __m128i pel = _mm_set1_epi32(static_cast<int>(*from++));
+        uint32_t* end = target + length;
+        do {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(target), pel);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(target + 4), pel);
+            target += 8;
+        } while (target < end);
+        target = end;
+    }
+}
+
 // The next source row that differs from that of target row i, walking down; nullptr at the end.
 const uint32_t* next_source_row(const Surface& source, const AxisMap& rows, size_t i)
 {
@@ -134,10 +171,14 @@ void stretch_copy(const Surface& target, const RECTL& target_rect, const RECTL& 
     const int32_t* column = columns.source.data();
 
     // Top row first, as the pels lie in memory. A row that maps to the source row of the one before
-    // is a copy of that one. Targets larger than the cache are written past it, from a gathered row.
+    // is a copy of that one. Enlarged rows are expanded run by run into a row of their own; targets
+    // larger than the cache are written past it.
     bool streaming = bytes * rows.source.size() > kStreamingBytes;
-    static thread_local std::vector<uint32_t> gathered;
-    if (streaming && !identity) gathered.resize(count);
+    bool enlarging = source_span < target_span;
+    static thread_local std::vector<uint32_t> scratch;
+    static thread_local ColumnRuns runs;
+    if (!identity) scratch.resize(count + 8);
+    if (enlarging) make_runs(columns.source, runs);
     const uint32_t* previous = nullptr;
     int32_t previous_source = -1;
     for (size_t i = rows.source.size(); i-- > 0;) {
@@ -149,8 +190,11 @@ void stretch_copy(const Surface& target, const RECTL& target_rect, const RECTL& 
             from = previous;
         } else if (identity) {
             from = source.row(source_row) + column[0];
+        } else if (enlarging) {
+            expand_row(scratch.data(), source.row(source_row), runs);
+            from = scratch.data();
         } else {
-            uint32_t* into = streaming ? gathered.data() : out;
+            uint32_t* into = streaming ? scratch.data() : out;
             gather_row(into, source.row(source_row), column, count, next_source_row(source, rows, i),
                        prefetch_every);
             from = into;
@@ -160,7 +204,7 @@ void stretch_copy(const Surface& target, const RECTL& target_rect, const RECTL& 
         } else if (from != out) {
             std::memcpy(out, from, bytes);
         }
-        previous = streaming ? from : out;
+        previous = from;
         previous_source = source_row;
     }
     if (streaming) _mm_sfence();

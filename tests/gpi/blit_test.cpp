@@ -89,8 +89,8 @@ TEST(BitBlt, NonIntegerScalesFollowTheCentreRuleOnEachAxis)
         USHORT scx, scy;
         int32_t tcx, tcy;
     };
-    const Scale scales[] = {{3, 3, 2, 2}, {2, 3, 3, 2},  {7, 5, 3, 4},     {5, 3, 8, 7},
-                            {1, 1, 5, 3}, {13, 1, 5, 9}, {640, 3, 1000, 2}};
+    const Scale scales[] = {{3, 3, 2, 2}, {2, 3, 3, 2},  {7, 5, 3, 4},      {5, 3, 8, 7},
+                            {1, 1, 5, 3}, {13, 1, 5, 9}, {640, 3, 1000, 2}, {2, 1, 37, 2}};
     for (const Scale& s : scales) {
         PatternBitmap source(s.scx, s.scy);
         WindowPels window(s.tcx, s.tcy, RECTL{0, 0, s.tcx, s.tcy});
