@@ -103,6 +103,29 @@ void text_changed(HWND hwnd, EntryFieldData* d)
     notify_owner(hwnd, EN_CHANGE);
 }
 
+// WinSetWindowText on the field itself changes only the core's copy: take it over before the text
+// is shown, edited or read.
+void adopt_window_text(HWND hwnd, EntryFieldData* d)
+{
+    if (d->mirroring) return;
+    std::string core = window_text(hwnd);
+    if (core == d->text.text()) return;
+    d->text.set_text(core);
+    d->scroll = 0;
+    d->changed = true;
+    if (core.size() > d->text.text().size()) {
+        d->mirroring = true;
+        WinSetWindowText(hwnd, d->text.text().c_str());
+        d->mirroring = false;
+    }
+}
+
+bool reads_text(USHORT msg)
+{
+    return msg == WM_PAINT || msg == WM_CHAR || msg == WM_BUTTON1DOWN || msg == WM_BUTTON1DBLCLK ||
+           (msg >= EM_QUERYCHANGED && msg <= EM_PASTE);
+}
+
 void copy(const EntryFieldData* d)
 {
     if (d->text.has_selection()) set_clipboard_text(d->text.selected_text());
@@ -349,6 +372,7 @@ std::optional<std::string> entryfield_text(HWND hwnd)
 {
     EntryFieldData* d = is_class(hwnd, WC_ENTRYFIELD) ? data(hwnd) : nullptr;
     if (!d) return std::nullopt;
+    adopt_window_text(hwnd, d);
     return d->text.text();
 }
 
@@ -356,6 +380,7 @@ MRESULT entryfield_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
 {
     EntryFieldData* d = data(hwnd);
     if (!d && msg != WM_CREATE) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    if (reads_text(msg)) adopt_window_text(hwnd, d);
     switch (msg) {
         case WM_CREATE:
             create(hwnd, static_cast<const CREATESTRUCT*>(PVOIDFROMMP(mp2)));

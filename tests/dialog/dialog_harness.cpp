@@ -18,6 +18,7 @@ HAB g_hab = 0;
 
 MRESULT owner_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
 {
+    if (msg == WM_BUTTON1DOWN || msg == WM_CHAR) ++DialogHarness::owner_inputs;
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
@@ -31,6 +32,7 @@ void add_test_dialog()
 }  // namespace
 
 DialogHarness* DialogHarness::current = nullptr;
+int DialogHarness::owner_inputs = 0;
 
 std::ostream& operator<<(std::ostream& os, const Note& n)
 {
@@ -52,6 +54,7 @@ void DialogHarness::SetUp()
     owner_frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "DialogTestOwner", "Owner", 0, 0, 0,
                                      &owner_client);
     ASSERT_NE(owner_frame, 0u);
+    WinSetWindowPos(owner_frame, 0, 300, 200, 640, 480, SWP_MOVE | SWP_SIZE | SWP_SHOW);
     WinSetFocus(HWND_DESKTOP, owner_client);
     current = this;
 }

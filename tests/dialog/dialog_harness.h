@@ -31,6 +31,9 @@ std::ostream& operator<<(std::ostream& os, const Note& n);
 using Step = std::function<void(HWND dlg)>;
 
 class DialogHarness : public testing::Test {
+public:
+    static int owner_inputs;  // mouse presses and keys the owner's client received
+
 protected:
     void SetUp() override;
     void TearDown() override;

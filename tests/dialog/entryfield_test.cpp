@@ -158,6 +158,19 @@ TEST_F(EntryField, TabSelectsTheTextAndAClickPlacesTheCaret)
          }});
 }
 
+TEST_F(EntryField, WindowTextSetDirectlyIsTheFieldsText)
+{
+    run({[](HWND dlg) {
+        WinSetWindowText(item(dlg, kFileName), std::string(40, 'W').c_str());
+        EXPECT_EQ(item_text(dlg, kFileName), std::string(32, 'W'));  // cut to the limit
+        WinSetDlgItemText(dlg, kFileName, "A.BMP");
+        char buffer[16];
+        EXPECT_EQ(WinQueryWindowText(item(dlg, kFileName), sizeof buffer, buffer), 5);
+        EXPECT_STREQ(buffer, "A.BMP");
+        WinDismissDlg(dlg, 0);
+    }});
+}
+
 TEST_F(EntryField, MouseDragSelects)
 {
     run({[](HWND dlg) { WinSetDlgItemText(dlg, kFileName, "ABCDEFGH"); },
