@@ -101,7 +101,7 @@ Drives::Drives(std::string_view spec, std::string_view host_cwd)
     if (order_.empty()) {
         if (!trim(spec_given).empty())
             fprintf(stderr, "lantorix: LANTORIX_DRIVES maps no drive; C: is the host's root\n");
-        drives_[2].root = "/";
+        drives_[2].root.assign(1, '/');
         order_.push_back(3);
     }
 

@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "platform/dos/names.h"
 #include "platform/dos/testing.h"
 #include "platform/os2.h"
+#include "tests/dos/dos_test_util.h"
 #include "tests/dos/host_tree.h"
 
 namespace {
@@ -68,31 +68,30 @@ TEST_F(AliasTest, NamesAsShown)
 {
     struct Row {
         const char* host;
-        const char* shown;  // a regular expression
+        const char* shown;  // '#' for a hash character
     };
     const Row rows[] = {
-        {"cat.bmp", "CAT\\.BMP"},
+        {"cat.bmp", "CAT.BMP"},
         {"README", "README"},
-        {"x_1-(2)!.b~p", "X_1-\\(2\\)!\\.B~P"},
-        {"My Long Picture.bmp", "MYLO~[0-9A-Z]{3}\\.BMP"},
-        {"twelve_chars", "TWEL~[0-9A-Z]{3}"},
-        {"a.b.c", "AB~[0-9A-Z]{3}\\.C"},
-        {"trailing.", "TRAI~[0-9A-Z]{3}"},
-        {".profile", "PROF~[0-9A-Z]{3}"},
-        {"a+b.bmp", "A_B~[0-9A-Z]{3}\\.BMP"},
-        {"caf\xc3\xa9.bmp", "CAF\x90\\.BMP"},
-        {"\xe6\x97\xa5\xe6\x9c\xac.bmp", "__~[0-9A-Z]{3}\\.BMP"},
-        {"bad\xff.bmp", "BAD_~[0-9A-Z]{3}\\.BMP"},
-        {"long.jpeg", "LONG~[0-9A-Z]{3}\\.JPE"},
+        {"x_1-(2)!.b~p", "X_1-(2)!.B~P"},
+        {"My Long Picture.bmp", "MYLO~###.BMP"},
+        {"twelve_chars", "TWEL~###"},
+        {"a.b.c", "AB~###.C"},
+        {"trailing.", "TRAI~###"},
+        {".profile", "PROF~###"},
+        {"a+b.bmp", "A_B~###.BMP"},
+        {"caf\xc3\xa9.bmp", "CAF\x90.BMP"},
+        {"\xe6\x97\xa5\xe6\x9c\xac.bmp", "__~###.BMP"},
+        {"bad\xff.bmp", "BAD_~###.BMP"},
+        {"long.jpeg", "LONG~###.JPE"},
     };
     for (const Row& r : rows) file(r.host);
     std::map<std::string, USHORT> shown = listing();
     ASSERT_EQ(shown.size(), std::size(rows));
     for (const Row& r : rows) {
         SCOPED_TRACE(r.host);
-        std::regex re(r.shown);
         auto it = std::find_if(shown.begin(), shown.end(), [&](const auto& e) {
-            return std::regex_match(e.first, re) && contents(e.first) == r.host;
+            return lx::test::like(r.shown, e.first) && contents(e.first) == r.host;
         });
         EXPECT_NE(it, shown.end());
         EXPECT_EQ(contents(r.host), r.host);  // the host's own name
@@ -106,8 +105,7 @@ TEST_F(AliasTest, CaseCollisionsAllGetAliases)
     file("CAT.BMP");
     std::map<std::string, USHORT> shown = listing();
     ASSERT_EQ(shown.size(), 3u);
-    for (const auto& [name, attr] : shown)
-        EXPECT_TRUE(std::regex_match(name, std::regex("CAT~[0-9A-Z]{3}\\.BMP")));
+    for (const auto& [name, attr] : shown) EXPECT_TRUE(lx::test::like("CAT~###.BMP", name));
     // The exact host name wins over one that differs in case.
     for (const char* host : {"cat.bmp", "Cat.bmp", "CAT.BMP"}) EXPECT_EQ(contents(host), host);
 }
@@ -214,7 +212,7 @@ TEST_F(AliasTest, AliasesInEveryPartOfAPath)
     char dir[64];
     USHORT cb = sizeof dir;
     ASSERT_EQ(DosQCurDir(0, dir, &cb), 0);
-    ASSERT_TRUE(std::regex_match(dir, std::regex("HOLI~[0-9A-Z]{3}\\\\DAYO~[0-9A-Z]{3}"))) << dir;
+    ASSERT_TRUE(lx::test::like("HOLI~###\\DAYO~###", dir)) << dir;
     const std::string alias_path = std::string("\\") + dir;
 
     ASSERT_EQ(DosChDir("\\", 0), 0);

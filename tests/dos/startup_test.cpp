@@ -4,10 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <regex>
 #include <string>
 #include <vector>
 
+#include "tests/dos/dos_test_util.h"
 #include "tests/dos/host_tree.h"
 
 extern char** environ;
@@ -68,27 +68,27 @@ TEST(StartupTest, HostPathsReachMainInTheDriveForm)
     struct Row {
         std::string arg;
         std::string drives;
-        std::string expected;  // a regular expression
+        std::string expected;  // '#' for a hash character
     };
     const Row rows[] = {
-        {"/home/u/pics/cat.bmp", "", R"(C:\\HOME\\U\\PICS\\CAT\.BMP)"},
-        {"/", "", R"(C:\\)"},
-        {"/home/./u/../u/pics/", "", R"(C:\\HOME\\U\\PICS\\)"},
-        {"pics/cat.bmp", "", R"(pics\\cat\.bmp)"},
-        {"../Up/x.bmp", "", R"(\.\.\\Up\\x\.bmp)"},
-        {"C:\\PICS\\CAT.BMP", "", R"(C:\\PICS\\CAT\.BMP)"},
-        {"cat.bmp", "", R"(cat\.bmp)"},
-        {c + "/pics/My Holiday Picture.bmp", "B=/;C=" + c, R"(C:\\PICS\\MYHO~[0-9A-Z]{3}\.BMP)"},
-        {c + "/pics/not there yet.bmp", "C=" + c, R"(C:\\PICS\\NOT THERE YET\.BMP)"},
+        {"/home/u/pics/cat.bmp", "", R"(C:\HOME\U\PICS\CAT.BMP)"},
+        {"/", "", R"(C:\)"},
+        {"/home/./u/../u/pics/", "", R"(C:\HOME\U\PICS\)"},
+        {"pics/cat.bmp", "", R"(pics\cat.bmp)"},
+        {"../Up/x.bmp", "", R"(..\Up\x.bmp)"},
+        {"C:\\PICS\\CAT.BMP", "", R"(C:\PICS\CAT.BMP)"},
+        {"cat.bmp", "", R"(cat.bmp)"},
+        {c + "/pics/My Holiday Picture.bmp", "B=/;C=" + c, R"(C:\PICS\MYHO~###.BMP)"},
+        {c + "/pics/not there yet.bmp", "C=" + c, R"(C:\PICS\NOT THERE YET.BMP)"},
         {"/etc/passwd", "C=" + c, R"(/etc/passwd)"},
-        {"caf\xc3\xa9/x.bmp", "", "caf\x82\\\\x\\.bmp"},
+        {"caf\xc3\xa9/x.bmp", "", "caf\x82\\x.bmp"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.arg);
         std::vector<std::string> lines = run({r.arg, "second/arg"}, r.drives);
         ASSERT_EQ(lines.size(), 3u);
         EXPECT_EQ(lines[0], LX_PRINT_ARGV);  // the program's own name is left alone
-        EXPECT_TRUE(std::regex_match(lines[1], std::regex(r.expected))) << lines[1];
+        EXPECT_TRUE(lx::test::like(r.expected, lines[1])) << lines[1];
         EXPECT_EQ(lines[2], "second\\arg");
     }
 }
