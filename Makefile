@@ -28,7 +28,7 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	./build/lantorix $(CURDIR)/samples
+	./build/lantorix $(CURDIR)/samples/
 
 test: build
 	@scripts/with-desktop.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 600

@@ -115,13 +115,14 @@ protected:
     // Acts at every recorded call until it returns true.
     void at(std::function<bool(const TraceEntry&)> action) { actions_.push_back(std::move(action)); }
 
-    // Once the viewer window has ended a paint: `then`, and afterwards the frame is closed.
-    void after_first_paint(std::function<void()> then = {})
+    // Once the viewer window has ended a paint: `then`, and afterwards, unless `then` goes on with
+    // more (and closes the frame itself), the frame is closed.
+    void after_first_paint(std::function<void()> then = {}, bool close = true)
     {
-        at([this, then](const TraceEntry& e) {
+        at([this, then, close](const TraceEntry& e) {
             if (std::strcmp(e.call, "WinEndPaint") != 0 || e.args[0] != client_paint_hps_) return false;
             if (then) then();
-            WinPostMsg(g_frame, WM_CLOSE, MPVOID, MPVOID);
+            if (close) close_frame();
             return true;
         });
         at([this](const TraceEntry& e) {
@@ -130,6 +131,8 @@ protected:
             return false;
         });
     }
+
+    static void close_frame() { WinPostMsg(g_frame, WM_CLOSE, MPVOID, MPVOID); }
 
     // The recorded calls among `names`, in order.
     std::vector<TraceEntry> only(std::initializer_list<const char*> names) const
@@ -282,10 +285,15 @@ TEST_F(ShellTest, ArgumentResolvedBeforeThePresentationManager)
         std::string directory;  // current afterwards
         std::string file_name;  // szFileName afterwards
     };
+    // In order: each case starts where the one before left the current directory.
     const Case cases[] = {
-        {{"lantorix", tree.dos("pics")}, tree.dos("pics"), ""},
+        {{"lantorix", tree.dos("pics") + "\\"}, tree.dos("pics"), tree.dos("pics")},
         {{"lantorix", tree.dos("pics/cat.bmp")}, tree.dos("pics"), tree.dos("pics/cat.bmp")},
-        {{"lantorix", tree.dos("other"), tree.dos("pics")}, tree.dos("other"), ""},  // only the first
+        {{"lantorix", tree.dos("other") + "\\", tree.dos("pics") + "\\"},
+         tree.dos("other"),
+         tree.dos("other")},
+        {{"lantorix", ".."}, tree.dos(), "C:\\"},  // a plain name is tried as a directory
+        {{"lantorix", "pics"}, tree.dos("pics"), "C:\\"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[1]);
@@ -445,6 +453,8 @@ TEST_F(ShellTest, OtherCommandsGetTheDefaultWindowProcedure)
     EXPECT_EQ(only({"WinDlgBox"}).size(), 0u);
 }
 
+constexpr USHORT kStepMessage = 0x1000;
+
 void PressKey(USHORT vk)
 {
     WinPostMsg(WinQueryFocus(HWND_DESKTOP, FALSE), WM_CHAR, MPFROM2SHORT(KC_VIRTUALKEY, 1),
@@ -457,13 +467,26 @@ TEST_F(ShellTest, AboutBoxClosesOnEnterAndOnEsc)
         SCOPED_TRACE(key);
         fresh_recording();
         std::vector<std::string> texts;
-        after_first_paint([] {
-            WinPostMsg(g_client, WM_COMMAND, MPFROMSHORT(IDM_ABOUT), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+        after_first_paint(
+            [] {
+                WinPostMsg(g_client, WM_COMMAND, MPFROMSHORT(IDM_ABOUT), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+            },
+            false);
+        at([](const TraceEntry& e) {
+            if (std::strcmp(e.call, "WinDlgBox") != 0) return false;
+            close_frame();
+            return true;
         });
         at([&](const TraceEntry& e) {
-            // The dialog is up once its WM_INITDLG has been through default processing.
-            if (std::strcmp(e.call, "WinDefDlgProc") != 0 || e.args[1] != WM_INITDLG) return false;
+            // A message posted at WM_INITDLG comes back through the modal loop, once the dialog
+            // is shown with its focus: then the key is pressed.
+            if (std::strcmp(e.call, "WinDefDlgProc") != 0) return false;
             HWND dlg = e.args[0];
+            if (e.args[1] == WM_INITDLG) {
+                WinPostMsg(dlg, kStepMessage, MPVOID, MPVOID);
+                return false;
+            }
+            if (e.args[1] != kStepMessage) return false;
             for (size_t i = 0; i < lx::win::child_count(dlg); ++i) {
                 CHAR text[64] = {};
                 WinQueryWindowText(lx::win::child_at(dlg, i), sizeof text, text);
@@ -486,7 +509,7 @@ TEST_F(ShellTest, AboutBoxClosesOnEnterAndOnEsc)
         ASSERT_EQ(dismissals.size(), 1u);
         EXPECT_EQ(dismissals[0].args[1], static_cast<uintptr_t>(TRUE));
         const std::vector<std::string> expected = {"Lantorix",
-                                                   "",
+                                                   "#1",  // the icon's text names its resource
                                                    " Bitmap Viewer   ",
                                                    "Version 1.0",
                                                    "Views OS/2 1.x bitmaps: 1, 4, 8, 24 bits",
@@ -516,9 +539,11 @@ TEST(AboutDialogProcedure, EndsOnOkAndCancelAndLeavesTheRestToDefault)
         lx::TraceRecorder recorder;
         MRESULT r =
             ABOUTDLGPROC(dlg, c.msg, reinterpret_cast<MPARAM>(c.mp1), MPFROM2SHORT(CMDSRC_PUSHBUTTON, 0));
-        ASSERT_EQ(recorder.entries().size(), 1u);
-        const TraceEntry& e = recorder.entries()[0];
+        // The procedure's own call is recorded last, after what default processing did inside it.
+        ASSERT_FALSE(recorder.entries().empty());
+        const TraceEntry& e = recorder.entries().back();
         if (c.dismissed) {
+            EXPECT_EQ(recorder.entries().size(), 1u);
             EXPECT_STREQ(e.call, "WinDismissDlg");
             EXPECT_EQ(e.args, (std::vector<uintptr_t>{dlg, TRUE}));
             EXPECT_EQ(r, nullptr);
