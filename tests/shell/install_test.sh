@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# cmake --install puts the program, its manual page, desktop entry and icon where the README says.
+set -u
+build=$1
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install"
+expected="bin/lantorix
+share/applications/lantorix.desktop
+share/icons/hicolor/32x32/apps/lantorix.png
+share/man/man1/lantorix.1"
+actual=$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)
+[ "$actual" = "$expected" ] || fail "installed files:"$'\n'"$actual"
+[ -x "$prefix/bin/lantorix" ] || fail "bin/lantorix is not executable"
+
+desktop=$prefix/share/applications/lantorix.desktop
+for line in "Type=Application" "Exec=lantorix" "Icon=lantorix" "Categories=Graphics;Viewer;"; do
+    grep -qx "$line" "$desktop" || fail "desktop entry lacks $line"
+done
+grep -q '^MimeType=' "$desktop" && fail "desktop entry claims file types"
+
+png=$prefix/share/icons/hicolor/32x32/apps/lantorix.png
+[ "$(head -c 8 "$png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "icon is no PNG"
+if command -v identify >/dev/null; then
+    [ "$(identify -format '%w %h' "$png")" = "32 32" ] || fail "icon is not 32 x 32"
+fi
+
+man=$prefix/share/man/man1/lantorix.1
+grep -q '^\.TH LANTORIX 1' "$man" || fail "manual page header"
+grep -q 'LANTORIX_DRIVES' "$man" || fail "manual page lacks LANTORIX_DRIVES"
+echo "PASS"
