@@ -177,7 +177,7 @@ bool dialog_key(HWND dlg, MPARAM mp1, MPARAM mp2)
 
 std::string item_text(const DialogItem& item)
 {
-    if (item.text_resource) return "#" + std::to_string(*item.text_resource);
+    if (item.text_resource) return std::string(1, '#').append(std::to_string(*item.text_resource));
     return item.text;
 }
 

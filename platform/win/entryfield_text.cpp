@@ -35,7 +35,8 @@ void EntryText::set_limit(size_t limit)
 void EntryText::replace_selection(std::string_view with)
 {
     size_t start = selection_start();
-    text_.replace(start, selection_end() - start, with);
+    text_.erase(start, selection_end() - start);
+    text_.insert(start, with.data(), with.size());
     caret_ = anchor_ = start + with.size();
 }
 
