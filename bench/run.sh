@@ -19,7 +19,8 @@ for exe in "${benches[@]}"; do
     echo "bench: $(basename "$exe") failed" >&2
     status=1
   fi
-  grep '^bench ' "$log" >>"$summary" || true
+  # Summary lines may follow a colour escape of the console reporter.
+  sed 's/\x1b\[[0-9;]*m//g' "$log" | grep '^bench ' >>"$summary" || true
 done
 echo
 echo "== summary"
