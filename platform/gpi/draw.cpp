@@ -1,5 +1,6 @@
 // Drawing through presentation spaces: erasing the paint area and the stretching bit-block transfer.
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "platform/gpi/objects.h"
@@ -40,7 +41,11 @@ LONG BitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL* aptl, LONG 
     // A copy within one bitmap reads from a snapshot, so no pel is read after it was written.
     std::vector<uint32_t> snapshot;
     if (source.top == target.top) {
-        snapshot.resize(static_cast<size_t>(source.cx) * static_cast<size_t>(source.cy));
+        try {
+            snapshot.resize(static_cast<size_t>(source.cx) * static_cast<size_t>(source.cy));
+        } catch (const std::bad_alloc&) {
+            return GPI_ERROR;
+        }
         for (int32_t y = 0; y < source.cy; ++y)
             std::copy(source.row(y), source.row(y) + source.cx,
                       snapshot.begin() + static_cast<ptrdiff_t>(source.cy - 1 - y) * source.cx);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include "platform/trace.h"
 #include "tests/gpi/gpi_fixture.h"
@@ -151,4 +152,22 @@ TEST(DeviceBitmap, ClosingTheContextFirstAlsoFreesTheBitmap)
     EXPECT_TRUE(GpiDeleteBitmap(hbm));
     EXPECT_EQ(GpiSetBitmap(hps, 0), HBM_ERROR);  // no device any more
     EXPECT_TRUE(GpiDestroyPS(hps));
+}
+
+TEST(DeviceBitmap, MemoryRefusedByTheHostIsAFailureNotAnAbort)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory needs an unlimited address space";
+#else
+    MemoryPs mem;
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &saved), 0);
+    rlimit tight = saved;
+    tight.rlim_cur = rlim_t{512} << 20;  // less than the 1 GiB of a 2^28-pel bitmap
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
+    BITMAPINFOHEADER header{12, 16384, 16384, 1, 32};
+    HBITMAP hbm = GpiCreateBitmap(mem.hps, &header, 0, nullptr, nullptr);
+    setrlimit(RLIMIT_AS, &saved);
+    EXPECT_EQ(hbm, 0u);
+#endif
 }
