@@ -71,6 +71,7 @@ TEST(DeviceBitmap, CreatesWithinTheLimitsAndRefusesTheRest)
         {"0 high", {12, 10, 0, 1, 32}, false},
         {"one row past 2^28", {12, 16384, 16385, 1, 32}, false},
         {"65535 x 65535", {12, 65535, 65535, 1, 32}, false},
+        {"32768 x 32768, whose bytes wrap to 0 in 32 bits", {12, 32768, 32768, 1, 32}, false},
         {"a header of another length", {40, 4, 4, 1, 32}, false},
     };
     MemoryPs mem;
