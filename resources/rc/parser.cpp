@@ -1,8 +1,9 @@
 #include "resources/rc/parser.h"
 
+#include <cctype>
 #include <charconv>
+#include <cstring>
 #include <functional>
-#include <regex>
 #include <stdexcept>
 #include <vector>
 
@@ -411,20 +412,60 @@ std::vector<Line> split_lines(std::string_view text, int& number)
 
 }  // namespace
 
+// `#define NAME NUMBER`, the number possibly negative, in parentheses, with u and L suffixes, and
+// followed by a comment. Other lines, other macros included, are not numbers of ours.
+static std::optional<std::pair<std::string, int64_t>> numeric_define(std::string_view line)
+{
+    auto skip_blanks = [&] {
+        while (!line.empty() && (line[0] == ' ' || line[0] == '\t')) line.remove_prefix(1);
+    };
+    auto take = [&](std::string_view word) {
+        if (line.substr(0, word.size()) != word) return false;
+        line.remove_prefix(word.size());
+        return true;
+    };
+    auto is_word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+
+    skip_blanks();
+    if (!take("#")) return std::nullopt;
+    skip_blanks();
+    if (!take("define") || line.empty() || !(line[0] == ' ' || line[0] == '\t')) return std::nullopt;
+    skip_blanks();
+    size_t n = 0;
+    while (n < line.size() && is_word(line[n])) ++n;
+    if (n == 0 || std::isdigit(static_cast<unsigned char>(line[0]))) return std::nullopt;
+    std::string name(line.substr(0, n));
+    line.remove_prefix(n);
+    if (line.empty() || !(line[0] == ' ' || line[0] == '\t')) return std::nullopt;  // a macro with arguments
+    skip_blanks();
+    bool parenthesised = take("(");
+    skip_blanks();
+    bool negative = take("-");
+    int base = 10;
+    if (line.size() > 2 && line[0] == '0' && (line[1] == 'x' || line[1] == 'X')) {
+        base = 16;
+        line.remove_prefix(2);
+    }
+    int64_t value = 0;
+    auto [end, ec] = std::from_chars(line.data(), line.data() + line.size(), value, base);
+    if (ec != std::errc()) return std::nullopt;
+    line.remove_prefix(static_cast<size_t>(end - line.data()));
+    while (!line.empty() && std::strchr("uUlL", line[0])) line.remove_prefix(1);
+    skip_blanks();
+    if (parenthesised && !take(")")) return std::nullopt;
+    skip_blanks();
+    if (!line.empty() && !take("//") && !take("/*")) return std::nullopt;
+    return std::make_pair(std::move(name), negative ? -value : value);
+}
+
 void Symbols::add_header(std::string_view text)
 {
-    static const std::regex define(
-        R"(^\s*#\s*define\s+([A-Za-z_]\w*)\s+\(?\s*(-?)\s*(0[xX][0-9a-fA-F]+|[0-9]+)[uUlL]*\s*\)?\s*(//.*|/\*.*)?$)");
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t nl = text.find('\n', start);
-        if (nl == std::string_view::npos) nl = text.size();
-        std::string line(text.substr(start, nl - start));
-        start = nl + 1;
-        std::smatch m;
-        if (!std::regex_match(line, m, define)) continue;
-        int64_t v = std::stoll(m[3].str(), nullptr, 0);
-        values_[m[1].str()] = m[2].str().empty() ? v : -v;
+    while (!text.empty()) {
+        size_t nl = text.find('\n');
+        std::string_view line = text.substr(0, nl);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (auto define = numeric_define(line)) values_[define->first] = define->second;
+        text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
     }
 }
 
