@@ -9,6 +9,8 @@ out=$3
 export DISPLAY=$LX_E2E_DISPLAY
 unset LANTORIX_DRIVES
 here=$(cd "$(dirname "$0")" && pwd)
+export DBUS_SESSION_BUS_ADDRESS=disabled:
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$here/lsan.supp}
 samples=$here/../../samples
 
 fail() { echo "FAIL: $*"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; exit 1; }
