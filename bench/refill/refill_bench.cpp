@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -178,11 +179,11 @@ public:
 
 }  // namespace
 
-BENCHMARK(BM_Refill)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_SearchesOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_InsertsOnly)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_LsPeer)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_Refill)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SearchesOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_InsertsOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LsPeer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv)
 {
@@ -191,6 +192,17 @@ int main(int argc, char** argv)
     big = &directory;
     lx::bench::ListsWindow lists(directory.root().string(), directory.dir().string());
     dialog = &lists;
+
+    // The first refill also reads the directory into the file-system services' listing; the
+    // cases measure the refills that follow, as the dialog makes them while browsing.
+    {
+        CHAR szCurDir[80];
+        auto start = std::chrono::steady_clock::now();
+        FillDirectoryList(lists.hwnd(), szCurDir);
+        FillFileList(lists.hwnd());
+        std::chrono::duration<double, std::milli> first = std::chrono::steady_clock::now() - start;
+        std::printf("refill-100k: the first refill, reading the directory, took %.1f ms\n", first.count());
+    }
 
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
