@@ -110,6 +110,11 @@ struct KeyPath {
     std::vector<USHORT> commands;
 };
 
+void PrintTo(const KeyPath& p, std::ostream* os)
+{
+    *os << p.name;
+}
+
 class MenuKeyTest : public MenuTest, public ::testing::WithParamInterface<KeyPath> {};
 
 TEST_P(MenuKeyTest, KeyboardPath)

@@ -283,6 +283,11 @@ struct KeyCase {
     USHORT vk;
 };
 
+void PrintTo(const KeyCase& k, std::ostream* os)
+{
+    *os << k.name;
+}
+
 class KeyTest : public WinTest, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(KeyTest, KeyPressGivesOneCharMessageToTheFocus)
