@@ -200,7 +200,7 @@ MRESULT query_item_text(const ListBoxData* d, SHORT index, USHORT length, PSZ bu
     if (!buffer || length == 0) return MRFROMSHORT(0);
     std::string_view text = index >= 0 ? d->items.at(static_cast<size_t>(index)) : std::string_view();
     size_t n = std::min<size_t>(text.size(), length - 1u);
-    std::memcpy(buffer, text.data(), n);
+    if (n) std::memcpy(buffer, text.data(), n);
     buffer[n] = 0;
     return MRFROMSHORT(n);
 }

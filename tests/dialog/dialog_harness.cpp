@@ -7,6 +7,12 @@
 #include "platform/win/internal.h"
 #include "tests/dialog/template_builder.h"
 
+// The font configuration that fontconfig keeps until the process ends is no leak of ours.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 namespace lx::test {
 
 namespace {
