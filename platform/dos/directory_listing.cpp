@@ -33,6 +33,7 @@ DirectoryListing::DirectoryListing(std::vector<HostEntry> host_entries)
     std::vector<std::string> folded;
     folded.reserve(host_entries.size());
     std::unordered_map<std::string_view, int> same_fold;
+    same_fold.reserve(host_entries.size());
     for (const HostEntry& e : host_entries) folded.push_back(folded_host_name(e.name));
     for (const std::string& f : folded) {
         if (!f.empty()) ++same_fold[f];
@@ -42,6 +43,7 @@ DirectoryListing::DirectoryListing(std::vector<HostEntry> host_entries)
     // alias that none of those and no earlier alias has.
     entries_.reserve(host_entries.size());
     std::unordered_set<std::string> taken;
+    taken.reserve(host_entries.size());
     std::vector<size_t> needs_alias;
     for (size_t i = 0; i < host_entries.size(); ++i) {
         DirEntry e{std::move(host_entries[i].name), {}, host_entries[i].type};
@@ -55,14 +57,16 @@ DirectoryListing::DirectoryListing(std::vector<HostEntry> host_entries)
     }
     for (size_t i : needs_alias) {
         DirEntry& e = entries_[i];
+        AliasMaker maker(e.host);
         for (unsigned salt = 0;; ++salt) {
-            e.dos = make_alias(e.host, salt);
+            e.dos = maker.alias(salt);
             if (taken.insert(e.dos).second) break;
         }
     }
 
     by_dos_.reserve(entries_.size());
     by_host_.reserve(entries_.size());
+    by_host_folded_.reserve(entries_.size());
     for (size_t i = 0; i < entries_.size(); ++i) {
         by_dos_.emplace(entries_[i].dos, i);
         by_host_.emplace(entries_[i].host, i);

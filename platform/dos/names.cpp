@@ -36,12 +36,18 @@ bool is_fat_char(unsigned char c)
 
 constexpr std::string_view kHashDigits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
-uint64_t fnv1a(std::string_view bytes, unsigned salt)
+constexpr uint64_t kFnvPrime = 0x100000001b3ull;
+
+uint64_t fnv1a(std::string_view bytes)
 {
     uint64_t h = 0xcbf29ce484222325ull;
-    auto mix = [&h](unsigned char b) { h = (h ^ b) * 0x100000001b3ull; };
-    for (char c : bytes) mix(static_cast<unsigned char>(c));
-    for (int i = 0; i < 4; ++i) mix(static_cast<unsigned char>(salt >> (8 * i)));
+    for (char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * kFnvPrime;
+    return h;
+}
+
+uint64_t mix_salt(uint64_t h, unsigned salt)
+{
+    for (int i = 0; i < 4; ++i) h = (h ^ ((salt >> (8 * i)) & 0xFF)) * kFnvPrime;
     return h;
 }
 
@@ -63,9 +69,15 @@ std::string alias_part(std::string_view cp850, size_t max)
 std::string to_cp850_marking_unknown(std::string_view utf8)
 {
     std::string out;
+    out.reserve(utf8.size());
     size_t pos = 0;
     while (pos < utf8.size()) {
         auto lead = static_cast<unsigned char>(utf8[pos]);
+        if (lead < 0x80) {
+            out += static_cast<char>(lead);
+            ++pos;
+            continue;
+        }
         size_t length = lead < 0x80             ? 1
                         : (lead & 0xE0) == 0xC0 ? 2
                         : (lead & 0xF0) == 0xE0 ? 3
@@ -132,26 +144,34 @@ bool is_valid_83(std::string_view name)
     return true;
 }
 
-std::string make_alias(std::string_view host_name, unsigned salt)
+AliasMaker::AliasMaker(std::string_view host_name)
 {
     std::string cp850 = to_cp850_marking_unknown(host_name);
     std::string_view name = cp850;
     while (!name.empty() && name.front() == '.') name.remove_prefix(1);
     size_t dot = name.rfind('.');
-    std::string_view base = name.substr(0, dot);
-    std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+    base_ = alias_part(name.substr(0, dot), 6);
+    if (dot != std::string_view::npos) extension_ = alias_part(name.substr(dot + 1), 3);
+    hash_ = fnv1a(host_name);
+}
 
-    size_t digits = salt < 8 ? 3 : salt < 64 ? 5 : 7;
-    std::string alias = alias_part(base, 8 - 1 - digits);
+std::string AliasMaker::alias(unsigned salt) const
+{
+    size_t digits = salt < 4 ? 3 : salt < 32 ? 5 : 7;
+    std::string alias = base_.substr(0, 8 - 1 - digits);
     alias += '~';
-    uint64_t h = fnv1a(host_name, salt);
+    uint64_t h = mix_salt(hash_, salt);
     for (size_t i = 0; i < digits; ++i) {
         alias += kHashDigits[h % kHashDigits.size()];
         h /= kHashDigits.size();
     }
-    std::string extension = alias_part(ext, 3);
-    if (!extension.empty()) alias += '.' + extension;
+    if (!extension_.empty()) alias += '.' + extension_;
     return alias;
+}
+
+std::string make_alias(std::string_view host_name, unsigned salt)
+{
+    return AliasMaker(host_name).alias(salt);
 }
 
 bool has_wildcards(std::string_view pattern)

@@ -1,6 +1,7 @@
 // 8.3 names in code page 850: validity, case folding, hash aliases and wildcard matching.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,18 @@ bool is_valid_83(std::string_view cp850);
 // name (and the salt), and up to three characters of its extension. Larger salts give longer
 // hashes and shorter prefixes, so that crowded directories still find free aliases.
 std::string make_alias(std::string_view host_name, unsigned salt);
+
+// The same, with the parts that do not depend on the salt worked out once.
+class AliasMaker {
+public:
+    explicit AliasMaker(std::string_view host_name);
+    std::string alias(unsigned salt) const;
+
+private:
+    std::string base_;       // at most six characters
+    std::string extension_;  // at most three
+    uint64_t hash_;
+};
 
 bool has_wildcards(std::string_view pattern);
 // `*` matches any run, `?` one character or none at the end of a part; a pattern with a dot is
