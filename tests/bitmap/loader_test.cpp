@@ -245,3 +245,27 @@ TEST_F(LoaderTest, AShortHeaderFileStaysUnchangedOnDisk)
     std::ifstream in(HostPath("SHORT.BMP"), std::ios::binary);
     EXPECT_EQ(std::vector<BYTE>(std::istreambuf_iterator<char>(in), {}), file);
 }
+
+TEST_F(LoaderTest, WidthsOf32768AndMoreLoad)
+{
+    struct Wide {
+        uint16_t cx, cy, bits;
+    };
+    for (const Wide& w : {Wide{65535, 2, 1}, Wide{40000, 3, 24}}) {
+        auto pel = [&](int x, int y) {
+            return w.bits == 1 ? uint32_t((x + y) % 3 == 0) : uint32_t(x * 977 + y);
+        };
+        WriteFile("WIDE.BMP", Os2Bitmap(BitmapSpec{w.cx, w.cy, w.bits, {0x0000ff, 0xff0000}, pel}));
+        HBITMAP hbm = LoadBitmapFile(hpsMemory);
+        ASSERT_NE(hbm, 0u) << w.cx;
+        std::vector<uint32_t> pels = Pels(hbm);
+        ASSERT_EQ(pels.size(), size_t(w.cx) * w.cy);
+        for (int y = 0; y < w.cy; ++y)
+            for (int x : {0, 1, 32767, 32768, w.cx - 2, w.cx - 1}) {
+                uint32_t expected =
+                    w.bits == 1 ? (pel(x, y) ? 0xff0000u : 0x0000ffu) : (pel(x, y) & 0xffffffu);
+                EXPECT_EQ(pels[size_t(w.cy - 1 - y) * w.cx + x], expected) << w.cx << " at " << x << "," << y;
+            }
+        Keep(hbm);
+    }
+}
