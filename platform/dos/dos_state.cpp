@@ -1,5 +1,6 @@
 #include "platform/dos/dos_state.h"
 
+#include <errno.h>
 #include <stdlib.h>
 #include <unistd.h>
 

@@ -103,6 +103,7 @@ TEST_F(FindTest, PatternsAndAttributes)
         {"C:\\PICS\\OLD\\*.*", kAll, {{".", FILE_DIRECTORY}, {"..", FILE_DIRECTORY}}},
         {"\\*.*", FILE_DIRECTORY, {{"PICS", FILE_DIRECTORY}, {"TOP.BMP", 0}}},
         {"NONE\\*.*", kAll, {}},
+        {"..\\..\\*.*", kAll, {}},  // nothing above the drive's root
         {"Q:\\*.*", kAll, {}},
     };
     for (const Row& r : rows) {
