@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/dos/testing.h"
+#include "platform/resources.h"
 #include "platform/trace.h"
 #include "platform/win/internal.h"
 #include "shell/client.h"
@@ -235,6 +236,25 @@ TEST_F(OpenCommandTest, FailureAfterTheLoadersSelectionReleasesTheBitmapShownBef
     EXPECT_EQ(Title(), "C:\\PICS\\BLUE.BMP");
     EXPECT_TRUE(Called(calls, "GpiErase"));
     EXPECT_TRUE(GpiDeleteBitmap(hbmDecoy));  // the loader deselected it; it is ours
+}
+
+// A dialog that cannot be built (WinDlgBox gives DID_ERROR) chose nothing: the name left in
+// szFileName, for instance by the command line, is not loaded.
+TEST_F(OpenCommandTest, ADialogThatCannotBeBuiltChangesNothing)
+{
+    std::span<const uint8_t> original = lx::find_resource(RT_DIALOG, IDD_OPEN);
+    static const uint8_t kBroken[] = {0x10, 0x00, 0x00, 0x00, 0x52, 0x03, 0x0e, 0x00};
+    lx::ResourceEntry broken{RT_DIALOG, IDD_OPEN, kBroken, sizeof kBroken};
+    lx::add_resources(std::span(&broken, 1));
+    std::strcpy(szFileName, "C:\\PICS\\RED.BMP");
+
+    std::vector<std::string> calls = Open(Cancel());
+
+    lx::ResourceEntry restored{RT_DIALOG, IDD_OPEN, original.data(), original.size()};
+    lx::add_resources(std::span(&restored, 1));
+    EXPECT_FALSE(Called(calls, "DosOpen"));
+    EXPECT_EQ(hbmCurrent, 0u);
+    EXPECT_EQ(Title(), "Lantorix");
 }
 
 }  // namespace
