@@ -35,21 +35,21 @@ DosState& state()
 {
     std::optional<DosState>& s = slot();
     if (!s) {
-        const char* spec = getenv("LANTORIX_DRIVES");
-        s.emplace(spec ? spec : "", host_working_directory());
+        const char* setting = getenv("LANTORIX_DRIVES");
+        s.emplace(setting ? setting : "", host_working_directory());
     }
     return *s;
 }
 
-void replace_state(std::string_view drives_spec, std::string_view host_cwd)
+void replace_state(std::string_view drives_setting, std::string_view host_cwd)
 {
     slot().reset();
-    slot().emplace(drives_spec, host_cwd);
+    slot().emplace(drives_setting, host_cwd);
 }
 
-void reset_for_tests(std::string_view drives_spec, std::string_view host_cwd)
+void reset_for_tests(std::string_view drives_setting, std::string_view host_cwd)
 {
-    replace_state(drives_spec, host_cwd);
+    replace_state(drives_setting, host_cwd);
 }
 
 size_t directory_scans_for_tests()

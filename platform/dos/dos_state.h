@@ -12,7 +12,7 @@
 namespace lx::dos {
 
 struct DosState {
-    DosState(std::string_view drives_spec, std::string_view host_cwd) : fs(drives_spec, host_cwd) {}
+    DosState(std::string_view drives_setting, std::string_view host_cwd) : fs(drives_setting, host_cwd) {}
     FileSystem fs;
     SearchTable searches;
     FileTable files;
@@ -20,6 +20,6 @@ struct DosState {
 };
 
 DosState& state();
-void replace_state(std::string_view drives_spec, std::string_view host_cwd);
+void replace_state(std::string_view drives_setting, std::string_view host_cwd);
 
 }  // namespace lx::dos

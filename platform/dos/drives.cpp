@@ -64,13 +64,13 @@ std::string join_host_path(const std::string& root, const std::vector<std::strin
     return path;
 }
 
-Drives::Drives(std::string_view spec, std::string_view host_cwd)
+Drives::Drives(std::string_view setting, std::string_view host_cwd)
 {
-    const std::string_view spec_given = spec;
-    while (!spec.empty()) {
-        size_t semi = spec.find(';');
-        std::string_view entry = trim(spec.substr(0, semi));
-        spec = semi == std::string_view::npos ? std::string_view() : spec.substr(semi + 1);
+    const std::string_view setting_given = setting;
+    while (!setting.empty()) {
+        size_t semi = setting.find(';');
+        std::string_view entry = trim(setting.substr(0, semi));
+        setting = semi == std::string_view::npos ? std::string_view() : setting.substr(semi + 1);
         if (entry.empty()) continue;
         size_t eq = entry.find('=');
         std::string_view letter = eq == std::string_view::npos ? entry : trim(entry.substr(0, eq));
@@ -99,7 +99,7 @@ Drives::Drives(std::string_view spec, std::string_view host_cwd)
         order_.push_back(d);
     }
     if (order_.empty()) {
-        if (!trim(spec_given).empty())
+        if (!trim(setting_given).empty())
             fprintf(stderr, "lantorix: LANTORIX_DRIVES maps no drive; C: is the host's root\n");
         drives_[2].root.assign(1, '/');
         order_.push_back(3);

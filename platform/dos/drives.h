@@ -17,9 +17,9 @@ struct Drive {
 
 class Drives {
 public:
-    // `spec`: "LETTER=HOSTDIR;..." (empty: drive C is the host's root). Malformed entries are
+    // `setting`: "LETTER=HOSTDIR;..." (empty: drive C is the host's root). Malformed entries are
     // reported on standard error and ignored. `host_cwd` picks the current drive and directory.
-    Drives(std::string_view spec, std::string_view host_cwd);
+    Drives(std::string_view setting, std::string_view host_cwd);
 
     bool mapped(int drive) const { return drive >= 1 && drive <= 26 && !drives_[drive - 1].root.empty(); }
     int current() const { return current_; }

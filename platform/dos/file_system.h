@@ -24,7 +24,9 @@ DosPath parse_dos_path(std::string_view path);
 
 class FileSystem {
 public:
-    FileSystem(std::string_view drives_spec, std::string_view host_cwd) : drives(drives_spec, host_cwd) {}
+    FileSystem(std::string_view drives_setting, std::string_view host_cwd) : drives(drives_setting, host_cwd)
+    {
+    }
 
     // The drive a path names: its own letter or the current one; 0 when that drive is not mapped.
     int drive_of(const DosPath& path) const;

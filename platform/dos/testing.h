@@ -5,9 +5,9 @@
 
 namespace lx::dos {
 
-// `drives_spec` as LANTORIX_DRIVES would give it (empty: drive C is the host's root); closes
+// `drives_setting` as LANTORIX_DRIVES would give it (empty: drive C is the host's root); closes
 // every file, search and memory block of the previous state.
-void reset_for_tests(std::string_view drives_spec, std::string_view host_cwd);
+void reset_for_tests(std::string_view drives_setting, std::string_view host_cwd);
 // Directory reads so far; tells a test whether a lookup read a directory again.
 size_t directory_scans_for_tests();
 

@@ -37,7 +37,7 @@ protected:
 TEST_F(DrivesTest, MappingFromTheSettingAndTheWorkingDirectory)
 {
     struct Row {
-        std::string spec;
+        std::string setting;
         std::string cwd;
         ULONG map;
         std::string current;
@@ -53,8 +53,8 @@ TEST_F(DrivesTest, MappingFromTheSettingAndTheWorkingDirectory)
         {"E=" + tree.path("c/file.bmp") + ";D=" + b(), "/", bit('D'), "D:\\"},
     };
     for (const Row& r : rows) {
-        SCOPED_TRACE(r.spec);
-        lx::dos::reset_for_tests(r.spec, r.cwd);
+        SCOPED_TRACE(r.setting);
+        lx::dos::reset_for_tests(r.setting, r.cwd);
         EXPECT_EQ(drive_map(), r.map);
         EXPECT_EQ(current_directory(), r.current);
     }
@@ -62,11 +62,11 @@ TEST_F(DrivesTest, MappingFromTheSettingAndTheWorkingDirectory)
 
 TEST_F(DrivesTest, WithoutSettingDriveCIsTheHostRoot)
 {
-    for (const std::string& spec : {std::string(), std::string("nonsense")}) {
-        lx::dos::reset_for_tests(spec, "/");
+    for (const std::string& setting : {std::string(), std::string("nonsense")}) {
+        lx::dos::reset_for_tests(setting, "/");
         EXPECT_EQ(drive_map(), bit('C'));
         EXPECT_EQ(current_directory(), "C:\\");
-        lx::dos::reset_for_tests(spec, tree.path("c/pics"));
+        lx::dos::reset_for_tests(setting, tree.path("c/pics"));
         std::string cur = current_directory();
         EXPECT_EQ(cur.substr(0, 3), "C:\\");
         EXPECT_EQ(cur.substr(cur.size() - 7), "\\C\\PICS");
