@@ -8,6 +8,32 @@
 #include "platform/dos/names.h"
 
 namespace lx::dos {
+namespace {
+
+const std::string kDot = ".";
+const std::string kDotDot = "..";
+
+void fill_record(const struct stat& st, USHORT attr, const std::string& name, FILEFINDBUF& out)
+{
+    FILESTATUS status;
+    fill_status(st, attr, status);
+    out = FILEFINDBUF{};
+    out.fdateCreation = status.fdateCreation;
+    out.ftimeCreation = status.ftimeCreation;
+    out.fdateLastAccess = status.fdateLastAccess;
+    out.ftimeLastAccess = status.ftimeLastAccess;
+    out.fdateLastWrite = status.fdateLastWrite;
+    out.ftimeLastWrite = status.ftimeLastWrite;
+    out.cbFile = status.cbFile;
+    out.cbFileAlloc = status.cbFileAlloc;
+    out.attrFile = attr;
+    size_t n = std::min(name.size(), sizeof out.achName - 1);
+    std::memcpy(out.achName, name.data(), n);
+    out.cchName = static_cast<UCHAR>(n);
+}
+
+}  // namespace
+
 Search::Search(std::string host_dir, bool at_root, std::shared_ptr<const DirectoryListing> listing,
                std::string_view pattern, USHORT attributes)
     : host_dir_(std::move(host_dir)),
@@ -15,50 +41,34 @@ Search::Search(std::string host_dir, bool at_root, std::shared_ptr<const Directo
       pattern_(fold(pattern)),
       literal_(!has_wildcards(pattern)),
       attributes_(attributes),
-      position_(at_root ? 2 : 0),
-      first_entry_(2)
+      position_(at_root ? kDotEntries : 0)
 {
     if (literal_ && pattern != "." && pattern != "..") named_ = listing_->find(pattern);
 }
 
+bool Search::matches(size_t position, const std::string& dos) const
+{
+    if (!literal_) return wildcard_match(pattern_, dos);
+    if (position < kDotEntries) return pattern_ == dos;
+    return &listing_->entries()[position - kDotEntries] == named_;
+}
+
 bool Search::next(FILEFINDBUF& out)
 {
-    const auto& entries = listing_->entries();
-    while (position_ < first_entry_ + entries.size()) {
+    const std::vector<DirEntry>& entries = listing_->entries();
+    while (position_ < kDotEntries + entries.size()) {
         size_t i = position_++;
-        std::string host, dos;
-        std::string dir = host_dir_;
-        if (i < first_entry_) {
-            dos = i == 0 ? "." : "..";
-            host = dos;
-            if (!(literal_ ? pattern_ == dos : wildcard_match(pattern_, dos))) continue;
-        } else {
-            const DirEntry& e = entries[i - first_entry_];
-            if (literal_ ? &e != named_ : !wildcard_match(pattern_, e.dos)) continue;
-            host = e.host;
-            dos = e.dos;
-        }
-        struct stat st;
-        if (stat((dir + '/' + host).c_str(), &st) != 0) continue;  // gone, or a broken link
-        if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) continue;
-        USHORT attr = host_attributes(dir, host, st);
-        if (attr & (FILE_HIDDEN | FILE_SYSTEM | FILE_DIRECTORY) & ~attributes_) continue;
+        const DirEntry* e = i < kDotEntries ? nullptr : &entries[i - kDotEntries];
+        const std::string& dos = e ? e->dos : i == 0 ? kDot : kDotDot;
+        const std::string& host = e ? e->host : dos;
+        if (!matches(i, dos)) continue;
 
-        FILESTATUS status;
-        fill_status(st, attr, status);
-        out = FILEFINDBUF{};
-        out.fdateCreation = status.fdateCreation;
-        out.ftimeCreation = status.ftimeCreation;
-        out.fdateLastAccess = status.fdateLastAccess;
-        out.ftimeLastAccess = status.ftimeLastAccess;
-        out.fdateLastWrite = status.fdateLastWrite;
-        out.ftimeLastWrite = status.ftimeLastWrite;
-        out.cbFile = status.cbFile;
-        out.cbFileAlloc = status.cbFileAlloc;
-        out.attrFile = attr;
-        size_t n = std::min(dos.size(), sizeof out.achName - 1);
-        std::memcpy(out.achName, dos.data(), n);
-        out.cchName = static_cast<UCHAR>(n);
+        struct stat st;
+        if (stat((host_dir_ + '/' + host).c_str(), &st) != 0) continue;  // gone, or a broken link
+        if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) continue;
+        USHORT attr = host_attributes(host_dir_, host, st);
+        if (attr & (FILE_HIDDEN | FILE_SYSTEM | FILE_DIRECTORY) & ~attributes_) continue;
+        fill_record(st, attr, dos, out);
         return true;
     }
     return false;

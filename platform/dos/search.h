@@ -21,14 +21,16 @@ public:
     bool next(FILEFINDBUF& out);
 
 private:
+    static constexpr size_t kDotEntries = 2;  // positions 0 and 1: "." and ".." outside the root
+    bool matches(size_t position, const std::string& dos) const;
+
     std::string host_dir_;
     std::shared_ptr<const DirectoryListing> listing_;
     std::string pattern_;              // folded
     const DirEntry* named_ = nullptr;  // the entry a pattern without wildcards names
     bool literal_;
     USHORT attributes_;
-    size_t position_;  // 0 and 1 stand for "." and ".." outside the root, then the entries
-    size_t first_entry_;
+    size_t position_;
 };
 
 // Search handles: HDIR_SYSTEM, and those that HDIR_CREATE hands out.
