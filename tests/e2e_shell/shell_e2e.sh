@@ -98,7 +98,7 @@ directory_argument)
         [ -z "$(title)" ] || fail "title set from the argument"
         open_file ONLYA.BMP
         [ "$(title)" = "$(dos "$tree/dira/onlya.bmp")" ] || fail "first Open started elsewhere: '$(title)'"
-        [ "$(client_colours)" -gt 1 ] || fail "the picture is not shown"
+        [ "$(client_colours)" -eq 2 ] || fail "the two-colour picture is not shown stretched"
         close_and_expect_exit_0
     done
     ;;

@@ -404,6 +404,50 @@ TEST_F(ShellTest, PaintBlitsTheWholeBitmapOntoTheWholeClient)
     EXPECT_EQ(hbmCurrent, 0u);
 }
 
+TEST_F(ShellTest, ResizingRepaintsTheBitmapStretchedToTheNewSize)
+{
+    g_after_create = [] { MakeCurrentBitmap(); };
+    struct Size {
+        SHORT cx, cy;
+    };
+    const Size sizes[] = {{320, 90}, {90, 400}, {150, 100}};  // wide, tall, then narrower and lower
+    std::vector<std::vector<LONG>> targets;
+    std::vector<RECTL> clients;
+    size_t next = 0;
+    bool painted = false;
+    at([&](const TraceEntry& e) {
+        if (std::strcmp(e.call, "GpiBitBlt") == 0) {
+            const POINTL* p = reinterpret_cast<const POINTL*>(e.args[3]);
+            targets.push_back({p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y});
+            RECTL r;
+            WinQueryWindowRect(g_client, &r);
+            clients.push_back(r);
+            painted = true;
+            return false;
+        }
+        // Resize once the paint is through: WinEndPaint validates the window.
+        if (std::strcmp(e.call, "WinDispatchMsg") != 0 || !painted) return false;
+        painted = false;
+        if (next == std::size(sizes)) {
+            close_frame();
+            return true;
+        }
+        WinSetWindowPos(g_frame, 0, 0, 0, sizes[next].cx, sizes[next].cy, SWP_SIZE);
+        ++next;
+        return false;
+    });
+    EXPECT_EQ(run({"lantorix"}), 0);
+    ASSERT_EQ(targets.size(), std::size(sizes) + 1) << "one paint at the start and one after each resize";
+    for (size_t i = 0; i < targets.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::vector<LONG> expected = {0, 0, clients[i].xRight, clients[i].yTop, 0, 0, 40, 30};
+        EXPECT_EQ(targets[i], expected);
+        if (i > 0) {
+            EXPECT_NE(clients[i].xRight, clients[i - 1].xRight);
+        }
+    }
+}
+
 TEST_F(ShellTest, BitmapWhoseSizeCannotBeAskedIsErased)
 {
     g_after_create = [] { hbmCurrent = 0x7FFF1234; };  // a handle the platform never gave
