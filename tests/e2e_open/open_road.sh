@@ -24,7 +24,7 @@ LANTORIX_DRIVES="C=$E2E_TMP/c;D=$E2E_TMP/d" e2e_start "$program"
 frame=$(e2e_wait_window) || e2e_fail "the frame did not appear"
 shot=0
 
-# File > Open... by keyboard; sets dlg and the dialog units ux, uy (pels per unit).
+# File > Open... by keyboard; sets dlg and its size.
 open_dialog() {
   e2e_activate "$frame"
   e2e_key alt+f Return
@@ -32,14 +32,18 @@ open_dialog() {
   dlg=$(e2e_windows | grep -v "^$frame\$" | head -1)
   e2e_activate "$dlg"
   e2e_geometry "$dlg"
-  ux=$((WIDTH / 240)) uy=$((HEIGHT / 170))
+  dialog_width=$WIDTH dialog_height=$HEIGHT
 }
 
-# row_point LIST ROW: the centre of a row of a list (dir or file) in the dialog's coordinates.
+# row_point LIST ROW: the centre of a row of a list (dir or file) in the dialog's coordinates. The
+# dialog is 240 x 170 dialog units; a list's top is 74 units below the dialog's; a row is as high
+# as the font, 8 y units, and 2 pels more.
 row_point() {
-  local left=16 row_height=$((8 * uy + 2))
+  local left=16
   [ "$1" = file ] && left=134
-  echo $(((left + 30) * ux)) $((74 * uy + 2 + $2 * row_height + row_height / 2))
+  awk -v w="$dialog_width" -v h="$dialog_height" -v left=$left -v row="$2" 'BEGIN {
+    ux = w / 240; uy = h / 170; rh = int(8 * uy + 0.5) + 2
+    printf "%d %d\n", (left + 30) * ux, 74 * uy + 2 + row * rh + rh / 2 }'
 }
 
 double_click_row() {
