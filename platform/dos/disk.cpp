@@ -1,4 +1,5 @@
 // DosQCurDisk, DosSelectDisk, DosQCurDir, DosChDir.
+#include <algorithm>
 #include <cstring>
 
 #include "platform/dos/dos_state.h"

@@ -1,4 +1,6 @@
 // DosFindFirst, DosFindNext, DosFindClose.
+#include <algorithm>
+
 #include "platform/dos/dos_state.h"
 #include "platform/trace.h"
 
