@@ -86,5 +86,29 @@ TEST_F(WinTest, AlarmRingsQuicklyAndIsCounted)
     EXPECT_EQ(alarm_count(), before + 2);
 }
 
+TEST_F(WinTest, InputStateClipboardAndDesktop)
+{
+    HWND client = 0;
+    make_std_window(&client);
+    key(SDLK_LSHIFT, KMOD_LSHIFT);
+    EXPECT_TRUE(key_is_down(VK_SHIFT));
+    EXPECT_FALSE(key_is_down(VK_CTRL));
+    key_up(SDLK_LSHIFT);
+    EXPECT_FALSE(key_is_down(VK_SHIFT));
+    button(WinQueryWindow(client, QW_PARENT, FALSE), 20, 20, true);
+    EXPECT_TRUE(button1_is_down());
+    button(WinQueryWindow(client, QW_PARENT, FALSE), 20, 20, false);
+    EXPECT_FALSE(button1_is_down());
+
+    set_clipboard_text("CAF\x82 \xe2\x82\xac");  // code page 850: e acute, then a box character
+    EXPECT_EQ(clipboard_text(), "CAF\x82 \xe2\x82\xac");
+    SDL_SetClipboardText("na\xc3\xafve \xe2\x82\xac");  // the euro sign has no code page 850 form
+    EXPECT_EQ(clipboard_text(), "na\x8bve ");
+
+    SIZEL desk = desktop_size();
+    EXPECT_EQ(desk.cx, 1600);
+    EXPECT_EQ(desk.cy, 1000);
+}
+
 }  // namespace
 }  // namespace lx::win::test
