@@ -1,6 +1,7 @@
 #include "platform/dos/host_args.h"
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -18,6 +19,19 @@ std::string to_cp850_if_complete(std::string_view utf8)
     return complete ? cp850 : std::string(utf8);
 }
 
+bool is_directory(std::string_view path)
+{
+    struct stat st;
+    return stat(std::string(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// A directory is entered by a name that ends in a backslash; without one its last part would be
+// taken as a file name.
+void mark_directory(std::string_view arg, std::string& out)
+{
+    if (!out.empty() && out.back() != '\\' && is_directory(arg)) out += '\\';
+}
+
 struct FreeDeleter {
     void operator()(char* p) const { free(p); }
 };
@@ -32,6 +46,7 @@ std::optional<std::string> drive_form_of_argument(std::string_view arg)
         for (char& c : out) {
             if (c == '/') c = '\\';
         }
+        mark_directory(arg, out);
         return out;
     }
 
@@ -55,6 +70,7 @@ std::optional<std::string> drive_form_of_argument(std::string_view arg)
         dir = join_host_path(dir, {parts[i]}, 1);
     }
     if (!parts.empty() && arg.back() == '/') out += '\\';
+    mark_directory(arg, out);
     return out;
 }
 

@@ -69,6 +69,7 @@ TEST(StartupTest, HostPathsReachMainInTheDriveForm)
         std::string arg;
         std::string drives;
         std::string expected;  // '#' for a hash character
+        std::string cwd = "/";
     };
     const Row rows[] = {
         {"/home/u/pics/cat.bmp", "", R"(C:\HOME\U\PICS\CAT.BMP)"},
@@ -81,11 +82,16 @@ TEST(StartupTest, HostPathsReachMainInTheDriveForm)
         {c + "/pics/My Holiday Picture.bmp", "B=/;C=" + c, R"(C:\PICS\MYHO~###.BMP)"},
         {c + "/pics/not there yet.bmp", "C=" + c, R"(C:\PICS\NOT THERE YET.BMP)"},
         {"/etc/passwd", "C=" + c, R"(/etc/passwd)"},
+        // a directory ends in a backslash, so that it is entered
+        {c + "/pics", "C=" + c, R"(C:\PICS\)"},
+        {c + "/pics/", "C=" + c, R"(C:\PICS\)"},
+        {"c/pics", "C=" + c, R"(c\pics\)", tree.root()},
+        {"./", "C=" + c, R"(.\)", tree.root()},
         {"caf\xc3\xa9/x.bmp", "", "caf\x82\\x.bmp"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.arg);
-        std::vector<std::string> lines = run({r.arg, "second/arg"}, r.drives);
+        std::vector<std::string> lines = run({r.arg, "second/arg"}, r.drives, r.cwd);
         ASSERT_EQ(lines.size(), 3u);
         EXPECT_EQ(lines[0], LX_PRINT_ARGV);  // the program's own name is left alone
         EXPECT_TRUE(lx::test::like(r.expected, lines[1])) << lines[1];
