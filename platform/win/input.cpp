@@ -46,7 +46,10 @@ void post_mouse(Window& top, const host::Event& e, USHORT msg)
     POINTL at{};
     HWND target = mouse_target(top, e.x, e.y, true, &at);
     if (!target) return;
-    post_message(target, msg, MPFROM2SHORT(at.x, at.y), MPFROM2SHORT(0, e.flags));
+    if (msg == WM_MOUSEMOVE)
+        post_mouse_move(target, MPFROM2SHORT(at.x, at.y), MPFROM2SHORT(0, e.flags));
+    else
+        post_message(target, msg, MPFROM2SHORT(at.x, at.y), MPFROM2SHORT(0, e.flags));
 }
 
 void post_wheel(Window& top, const host::Event& e)

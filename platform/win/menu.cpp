@@ -138,8 +138,14 @@ void open_popup(HWND bar, int item, bool select_first)
     if (!(it.style & MIS_SUBMENU) || it.submenu.empty()) return;
     SIZEL size = popup_size(it.submenu);
     POINTL o = desktop_origin(bar);
-    LONG x = o.x + m->item_rects[item].xLeft;
-    LONG y = std::max<LONG>(o.y - size.cy, 0);
+    SIZEL desk = desktop_size();
+    // Under the item; above the bar when the desktop ends below it; never past the right edge.
+    LONG x = std::max<LONG>(0, std::min<LONG>(o.x + m->item_rects[item].xLeft, desk.cx - size.cx));
+    LONG y = o.y - size.cy;
+    if (y < 0) {
+        Window* b = find_window(bar);
+        y = o.y + (b ? b->cy : 0);
+    }
     HWND owner = top_level_of(bar);
     HWND popup = create_window(HWND_DESKTOP, kPopupMenuClass, nullptr, 0, x, y, size.cx, size.cy, owner, 0,
                                &bar, nullptr, nullptr);

@@ -80,6 +80,18 @@ void post_message(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
     posted().push_back(QMSG{hwnd, msg, mp1, mp2, SDL_GetTicks(), {0, 0}});
 }
 
+void post_mouse_move(HWND hwnd, MPARAM mp1, MPARAM mp2)
+{
+    auto& q = posted();
+    if (!q.empty() && q.back().msg == WM_MOUSEMOVE && q.back().hwnd == hwnd) {
+        q.back().mp1 = mp1;
+        q.back().mp2 = mp2;
+        q.back().time = SDL_GetTicks();
+        return;
+    }
+    post_message(hwnd, WM_MOUSEMOVE, mp1, mp2);
+}
+
 void reset_queue()
 {
     posted().clear();

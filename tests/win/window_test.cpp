@@ -398,6 +398,28 @@ TEST_F(WinTest, MouseGoesToTheDeepestWindowInItsCoordinates)
     }
 }
 
+TEST_F(WinTest, PointerMovesWaitingTogetherArriveAsTheLatestOne)
+{
+    HWND client = 0;
+    HWND frame = make_std_window(&client);
+    idle();
+    received().clear();
+    for (int x = 10; x <= 50; x += 10) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = host_window_id(frame);
+        e.motion.x = x;
+        e.motion.y = framebuffer(frame).cy - 1 - 20;
+        SDL_PushEvent(&e);
+    }
+    idle();
+    std::vector<Received> moves = only(WM_MOUSEMOVE);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(SHORT1FROMMP(reinterpret_cast<MPARAM>(moves[0].mp1)), 50);
+    EXPECT_EQ(SHORT2FROMMP(reinterpret_cast<MPARAM>(moves[0].mp1)), 20);
+    EXPECT_EQ(current_pointer_shape(), SPTR_ARROW);  // default processing sets the arrow
+}
+
 TEST_F(WinTest, CaptureTakesTheMouseWhereverItIs)
 {
     HWND client = 0;
