@@ -2,7 +2,7 @@
 // their binary forms to the module's resource table, and optionally a pointer as a PNG picture.
 //
 //   lxrc [--header FILE]... --output FILE.cpp [--png ID=FILE.png]... SOURCE...
-#include <cstdio>
+#include <charconv>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -96,7 +96,10 @@ int main(int argc, char* argv[])
             const std::string& spec = args[++i];
             size_t eq = spec.find('=');
             if (eq == std::string::npos || eq == 0) return usage();
-            pngs.emplace_back(std::stoi(spec.substr(0, eq)), spec.substr(eq + 1));
+            int id = 0;
+            auto [end, ec] = std::from_chars(spec.data(), spec.data() + eq, id);
+            if (ec != std::errc() || end != spec.data() + eq) return usage();
+            pngs.emplace_back(id, spec.substr(eq + 1));
         } else if (!a.empty() && a[0] == '-') {
             return usage();
         } else {

@@ -369,8 +369,10 @@ private:
         }
         if (t[1].kind == TokenKind::reference)
             item.text_resource = reader_.ushort({TokenKind::word, t[1].text});
-        else if (t[1].kind == TokenKind::string)
+        else if (t[1].kind == TokenKind::string && t[1].text.substr(0, 1) != "\xFF")
             item.text = t[1].text;
+        else if (t[1].kind == TokenKind::string)
+            throw SourceError("a text beginning with 0xFF would read as a resource reference; write #ID");
         else
             throw SourceError("text expected: a string or #ID");
         item.id = reader_.ushort(t[2]);

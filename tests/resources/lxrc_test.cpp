@@ -80,6 +80,7 @@ TEST(Parser, RefusesBadSourcesWithTheirLine)
         {"dialog 1\n  WC_FRAME \"\" 0 0 40000 10 10 0\n", "out of range", 2},
         {"dialog 1\n  WC_BUTTON \"\" 0 0 0 10 10 0 flags 1\n", "only a WC_FRAME", 2},
         {"dialog 1\n  WC_FRAME \"\"x 0 0 0 10 10 0\n", "blank expected", 2},
+        {"dialog 1\n  WC_FRAME \"\\xFFab\" 0 0 0 10 10 0\n", "write #ID", 2},
     };
     lxrc::Symbols symbols = test_symbols();
     for (const auto& c : cases) {
