@@ -151,10 +151,14 @@ void handle(const host::Event& e)
     if (!top) return;
     switch (e.kind) {
         case K::close:
-            if (top->host->kind() == host::WindowKind::popup)
+            if (top->host->kind() == host::WindowKind::popup) {
                 end_menu_mode();
-            else
+            } else if (!accepts_input(top->handle)) {
+                // A window disabled under a modal dialog cannot be closed: the dialog comes forward.
+                if (HWND modal = enabled_owned_window(top->handle)) find_window(modal)->host->activate();
+            } else {
                 post_message(top->handle, WM_CLOSE, nullptr, nullptr);
+            }
             break;
         case K::resized:
             apply_position(top->handle, 0, 0, e.cx, e.cy, SWP_SIZE, true);

@@ -453,6 +453,8 @@ TEST_F(WinTest, ADisabledWindowTakesNoInputButStillPaints)
     WinInvalidateRect(client, nullptr, FALSE);
     idle();
     EXPECT_EQ(lifecycle_of(client), (std::vector<USHORT>{WM_PAINT}));
+    push_window_event(frame, SDL_WINDOWEVENT_CLOSE);  // the host's close button of a modal owner
+    EXPECT_TRUE(only(WM_CLOSE).empty());
     WinEnableWindow(frame, TRUE);
     click(frame, 10, 12);
     EXPECT_EQ(only(WM_BUTTON1DOWN).size(), 1u);
