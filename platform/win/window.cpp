@@ -447,7 +447,10 @@ BOOL WinDestroyWindow(HWND hwnd)
         LX_TRACE("WinDestroyWindow", FALSE, hwnd);
         return FALSE;
     }
-    if (w->destroying) return TRUE;  // asked again from a WM_DESTROY
+    if (w->destroying) {  // asked again from a WM_DESTROY
+        LX_TRACE("WinDestroyWindow", TRUE, hwnd);
+        return TRUE;
+    }
     std::vector<HWND> doomed;
     collect_subtree(hwnd, &doomed);
     for (HWND h : doomed) find_window(h)->destroying = true;
