@@ -236,9 +236,19 @@ bool run_modal_loop(HWND dlg)
         if (!WinGetMsg(0, &qmsg, 0, 0, 0)) return false;
         WinDispatchMsg(0, &qmsg);
         HWND focus = WinQueryFocus(HWND_DESKTOP, FALSE);
-        if (focus && focus != dlg && item_holding(dlg, focus) && (state = running_dialog(dlg)))
+        if (focus && focus != dlg && top_level_of(focus) == top_level_of(dlg) &&
+            (state = running_dialog(dlg)))
             state->last_focus = focus;
     }
+}
+
+// The top-level window that the dialog makes modal: its owner's, unless that holds the dialog
+// itself or takes no input already (an outer dialog keeps its own owner disabled).
+HWND modal_owner_of(HWND owner, HWND dlg)
+{
+    HWND top = owner ? top_level_of(owner) : 0;
+    if (!top || top == HWND_DESKTOP || top == top_level_of(dlg) || !WinIsWindowEnabled(top)) return 0;
+    return top;
 }
 
 USHORT run_dialog(HWND parent, HWND owner, PFNWP proc, HMODULE hmod, USHORT id, PVOID params)
@@ -254,6 +264,7 @@ USHORT run_dialog(HWND parent, HWND owner, PFNWP proc, HMODULE hmod, USHORT id, 
     running()[dlg] = RunningDialog{};
     WinSubclassWindow(dlg, proc ? proc : WinDefDlgProc);
 
+    // WM_INITDLG that returns FALSE leaves the focus to us: the named item, else the first tab stop.
     HWND named = t->focus_item ? windows[*t->focus_item] : 0;
     HWND candidate = named && can_take_focus(named) ? named : first_tab_stop(dlg);
     bool focus_set = WinSendMsg(dlg, WM_INITDLG, MPFROMHWND(candidate), params) != 0;
@@ -265,26 +276,19 @@ USHORT run_dialog(HWND parent, HWND owner, PFNWP proc, HMODULE hmod, USHORT id, 
         }
     }
 
-    HWND owner_top = owner ? top_level_of(owner) : 0;
-    bool disable_owner =
-        owner_top && owner_top != HWND_DESKTOP && owner_top != dlg && WinIsWindowEnabled(owner_top);
+    HWND modal_owner = 0;
     bool quit = false;
-    RunningDialog* state = running_dialog(dlg);
-    if (state && !state->dismissed && WinIsWindow(0, dlg)) {
+    if (RunningDialog* state = running_dialog(dlg); state && !state->dismissed && WinIsWindow(0, dlg)) {
         WinShowWindow(dlg, TRUE);
-        if (disable_owner) WinEnableWindow(owner_top, FALSE);
-        if (WinQueryFocus(HWND_DESKTOP, FALSE) == 0 ||
-            !item_holding(dlg, WinQueryFocus(HWND_DESKTOP, FALSE))) {
-            HWND again = candidate ? candidate : dlg;
-            if (!focus_set) WinSetFocus(HWND_DESKTOP, again);
-        }
+        modal_owner = modal_owner_of(owner, dlg);
+        if (modal_owner) WinEnableWindow(modal_owner, FALSE);
         quit = !run_modal_loop(dlg);
     }
 
-    state = running_dialog(dlg);
+    RunningDialog* state = running_dialog(dlg);
     USHORT result = state && state->dismissed ? state->result : DID_ERROR;
     running().erase(dlg);
-    if (disable_owner && WinIsWindow(0, owner_top)) WinEnableWindow(owner_top, TRUE);
+    if (modal_owner && WinIsWindow(0, modal_owner)) WinEnableWindow(modal_owner, TRUE);
     if (WinIsWindow(0, dlg)) WinDestroyWindow(dlg);
     if (owner && WinIsWindow(0, owner)) WinSetFocus(HWND_DESKTOP, owner);
     if (quit) WinPostMsg(0, WM_QUIT, MPVOID, MPVOID);  // the loop outside ends too

@@ -75,13 +75,13 @@ void DialogHarness::TearDown()
     }
 }
 
-USHORT DialogHarness::run(std::vector<Step> steps, std::function<void(HWND)> init, USHORT dialog)
+USHORT DialogHarness::run(std::vector<Step> steps, std::function<void(HWND)> init, USHORT dialog, HWND parent)
 {
     steps_ = std::move(steps);
     next_step_ = 0;
     init_ = std::move(init);
     notes.clear();
-    return WinDlgBox(HWND_DESKTOP, owner_client, dialog_proc, 0, dialog, nullptr);
+    return WinDlgBox(parent, owner_client, dialog_proc, 0, dialog, nullptr);
 }
 
 std::vector<USHORT> DialogHarness::codes(USHORT msg, USHORT id) const

@@ -40,7 +40,8 @@ protected:
 
     // Runs the dialog; `init` runs in WM_INITDLG, then the steps in turn. The dialog is dismissed with
     // kUnfinished when the steps end without dismissing it, and with kTimedOut after 10 seconds.
-    USHORT run(std::vector<Step> steps, std::function<void(HWND)> init = {}, USHORT dialog = kOpenLikeDialog);
+    USHORT run(std::vector<Step> steps, std::function<void(HWND)> init = {}, USHORT dialog = kOpenLikeDialog,
+               HWND parent = HWND_DESKTOP);
     static constexpr USHORT kUnfinished = 0x7777;
     static constexpr USHORT kTimedOut = 0x6666;
 

@@ -187,6 +187,37 @@ TEST_F(Scenario, NestedDialogsEndOneAtATime)
     EXPECT_EQ(inner, 7);
 }
 
+TEST_F(Scenario, QuitEndsTheDialogAndTheLoopOutside)
+{
+    HWND dialog = 0;
+    USHORT result = run({[&](HWND dlg) {
+        dialog = dlg;
+        WinPostMsg(0, WM_QUIT, MPVOID, MPVOID);
+    }});
+    EXPECT_EQ(result, DID_ERROR);
+    EXPECT_FALSE(WinIsWindow(0, dialog));
+    EXPECT_TRUE(WinIsWindowEnabled(owner_frame));
+    QMSG qmsg;
+    ASSERT_TRUE(WinPeekMsg(0, &qmsg, 0, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(qmsg.msg, WM_QUIT);
+}
+
+TEST_F(Scenario, TheDialogGivesItsFocusBackToTheLastControl)
+{
+    run({[](HWND dlg) { WinSetFocus(HWND_DESKTOP, item(dlg, kFileList)); },
+         [](HWND dlg) { WinSetFocus(HWND_DESKTOP, dlg); },
+         [](HWND dlg) {
+             EXPECT_EQ(focus_id(), kFileList);
+             WinDismissDlg(dlg, 0);
+         }});
+}
+
+TEST_F(Scenario, ADialogInsideItsOwnersWindowStillTakesInput)
+{
+    EXPECT_EQ(run({[](HWND) { press(VK_ESC); }}, {}, kOpenLikeDialog, owner_client), DID_CANCEL);
+    EXPECT_TRUE(WinIsWindowEnabled(owner_frame));
+}
+
 TEST_F(Scenario, MalformedOrMissingTemplatesShowNothing)
 {
     auto bytes = build_template(open_like_items(), FCF_DLGBORDER);

@@ -156,6 +156,27 @@ Step click_bar(USHORT id, LONG from_top)
     };
 }
 
+// Button 1 down at one point of a list, moves through the others, up at the last.
+Step drag(USHORT id, std::vector<POINTL> path)
+{
+    return [=](HWND dlg) {
+        HWND list = item(dlg, id);
+        auto at = [](POINTL p) { return MPFROM2SHORT(p.x, p.y); };
+        WinPostMsg(list, WM_BUTTON1DOWN, at(path.front()), MPVOID);
+        for (size_t i = 1; i < path.size(); ++i) WinPostMsg(list, WM_MOUSEMOVE, at(path[i]), MPVOID);
+        WinPostMsg(list, WM_BUTTON1UP, at(path.back()), MPVOID);
+    };
+}
+
+POINTL bar_point(LONG from_top)
+{
+    return POINTL{184 - 6, 127 - from_top};
+}
+POINTL row_point(LONG row)
+{
+    return POINTL{40, 127 - row * 18 - 9};
+}
+
 Step key(USHORT vk)
 {
     return [=](HWND) { press(vk); };
@@ -222,7 +243,25 @@ TEST_F(ListBox, MouseKeysWheelAndFocusGiveTheirNotifications)
          1},
         {"scroll bar up arrow", click_bar(kDirList, 5), {ctl(kDirList, LN_SCROLL)}, kDirList, 0, 0},
         {"page area below the thumb", click_bar(kDirList, -40), {ctl(kDirList, LN_SCROLL)}, kDirList, 0, 6},
-        {"Esc goes to the dialog", key(VK_ESC), {{WM_COMMAND, DID_CANCEL, CMDSRC_OTHER}}, kDirList, 0, 6},
+        {"drag the thumb to the bottom",
+         drag(kDirList, {bar_point(45), bar_point(200)}),
+         {ctl(kDirList, LN_SCROLL)},
+         kDirList,
+         0,
+         23},
+        {"drag it to the top",
+         drag(kDirList, {bar_point(97), bar_point(-50)}),
+         {ctl(kDirList, LN_SCROLL)},
+         kDirList,
+         0,
+         0},
+        {"drag over the rows selects",
+         drag(kDirList, {row_point(1), row_point(2), row_point(3)}),
+         {ctl(kDirList, LN_SELECT), ctl(kDirList, LN_SELECT), ctl(kDirList, LN_SELECT)},
+         kDirList,
+         3,
+         0},
+        {"Esc goes to the dialog", key(VK_ESC), {{WM_COMMAND, DID_CANCEL, CMDSRC_OTHER}}, kDirList, 3, 0},
     };
     size_t seen = 0;
     std::vector<Step> steps = {[&](HWND) { seen = notes.size(); }};
