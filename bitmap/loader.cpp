@@ -14,13 +14,13 @@ static BOOL ReadImage(HFILE hf, ULONG cbFile, SEL selBlock, USHORT usShift)
 {
     USHORT cSegments = (USHORT)(cbFile >> 16);
     USHORT cbRest = (USHORT)(cbFile & 0xFFFF);
-    USHORT usSegment;
+    ULONG ulSegment;  // wider than the count, so that the loop ends for 65,535 segments too
     USHORT cbRead;
     SEL sel;
 
-    for (usSegment = 0; usSegment <= cSegments; usSegment++) {
-        sel = (SEL)(selBlock + (usSegment << usShift));
-        if (usSegment < cSegments) {
+    for (ulSegment = 0; ulSegment <= cSegments; ulSegment++) {
+        sel = (SEL)(selBlock + (ulSegment << usShift));
+        if (ulSegment < cSegments) {
             if (DosRead(hf, MAKEP(sel, 0), CB_HALF_SEGMENT, &cbRead) != 0 || cbRead != CB_HALF_SEGMENT)
                 return FALSE;
             if (DosRead(hf, MAKEP(sel, CB_HALF_SEGMENT), CB_HALF_SEGMENT, &cbRead) != 0 ||
