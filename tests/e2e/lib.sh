@@ -51,7 +51,11 @@ e2e_wait_window() {
 # e2e_windows: ids of the program's visible windows, one a line.
 e2e_windows() { xdotool search --onlyvisible --pid "$E2E_PID" 2>/dev/null; }
 
-e2e_activate() { xdotool windowactivate --sync "$1" >/dev/null 2>&1 || xdotool windowfocus --sync "$1"; }
+# e2e_activate WINDOW: raises it and gives it the keyboard; never waits more than a few seconds.
+e2e_activate() {
+  timeout 5 xdotool windowactivate --sync "$1" >/dev/null 2>&1 ||
+    timeout 5 xdotool windowfocus --sync "$1" >/dev/null 2>&1
+}
 
 # e2e_key KEY...: xdotool key names (alt+f, Escape, Return, Down).
 e2e_key() { xdotool key --delay 60 "$@"; sleep 0.2; }

@@ -4,7 +4,7 @@ set -u
 program=${1:?usage: no_display.sh PROGRAM}
 err=$(mktemp)
 trap 'rm -f "$err"' EXIT
-env -u WAYLAND_DISPLAY DISPLAY=:4242 SDL_VIDEODRIVER=x11 "$program" 2>"$err" >/dev/null
+env -u WAYLAND_DISPLAY DISPLAY=:4242 SDL_VIDEODRIVER=x11 DBUS_SESSION_BUS_ADDRESS=disabled: "$program" 2>"$err" >/dev/null
 status=$?
 [ "$status" -eq 0 ] || { echo "FAIL: status $status" >&2; exit 1; }
 [ "$(wc -l <"$err")" -eq 1 ] || { echo "FAIL: stderr is not one line:" >&2; cat "$err" >&2; exit 1; }
