@@ -11,7 +11,9 @@
 namespace lx::dos {
 namespace {
 
+// Bounds on what is kept: a few large directories or many small ones.
 constexpr size_t kMaxListings = 64;
+constexpr size_t kMaxEntries = 400000;
 
 int64_t to_ns(const timespec& t)
 {
@@ -62,15 +64,18 @@ std::shared_ptr<const DirectoryListing> DirectoryCache::get(const std::string& h
     clock_gettime(CLOCK_REALTIME_COARSE, &now);
     std::shared_ptr<const DirectoryListing> listing = read_directory(host_dir);
     ++scans_;
-    if (!listing) {
-        if (it != listings_.end()) listings_.erase(it);
-        return nullptr;
+    if (it != listings_.end()) {
+        entries_ -= it->second.listing->entries().size();
+        listings_.erase(it);
     }
-    if (it == listings_.end()) {
-        if (listings_.size() >= kMaxListings) evict_oldest();
-        it = listings_.emplace(host_dir, Cached{}).first;
+    if (!listing) return nullptr;
+    while (!listings_.empty() &&
+           (listings_.size() >= kMaxListings || entries_ + listing->entries().size() > kMaxEntries)) {
+        evict_oldest();
     }
-    it->second = Cached{listing, st.st_dev, st.st_ino, mtime, trusted_after(mtime, to_ns(now)), clock_};
+    listings_.emplace(host_dir,
+                      Cached{listing, st.st_dev, st.st_ino, mtime, trusted_after(mtime, to_ns(now)), clock_});
+    entries_ += listing->entries().size();
     return listing;
 }
 
@@ -80,7 +85,9 @@ void DirectoryCache::evict_oldest()
     for (auto it = listings_.begin(); it != listings_.end(); ++it) {
         if (it->second.last_used < oldest->second.last_used) oldest = it;
     }
-    if (oldest != listings_.end()) listings_.erase(oldest);
+    if (oldest == listings_.end()) return;
+    entries_ -= oldest->second.listing->entries().size();
+    listings_.erase(oldest);
 }
 
 }  // namespace lx::dos

@@ -17,7 +17,11 @@ class DirectoryCache {
 public:
     // The listing of a host directory; nullptr when it is no directory or cannot be read.
     std::shared_ptr<const DirectoryListing> get(const std::string& host_dir);
-    void clear() { listings_.clear(); }
+    void clear()
+    {
+        listings_.clear();
+        entries_ = 0;
+    }
     size_t scans() const { return scans_; }  // directory reads so far, for tests
 
 private:
@@ -32,6 +36,7 @@ private:
     void evict_oldest();
 
     std::unordered_map<std::string, Cached> listings_;
+    size_t entries_ = 0;  // in all kept listings
     uint64_t clock_ = 0;
     size_t scans_ = 0;
 };
