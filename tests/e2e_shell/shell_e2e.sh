@@ -10,7 +10,6 @@ case_name=${1:?usage: shell_e2e.sh CASE PROGRAM OUTDIR}
 program=$(realpath "${2:?usage: shell_e2e.sh CASE PROGRAM OUTDIR}")
 out=${3:?usage: shell_e2e.sh CASE PROGRAM OUTDIR}
 samples=$here/../../samples
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$here/lsan.supp}
 
 # Drive C: is our own tree: DIRA holds ONLYA.BMP (two colours), DIRB ONLYB.BMP.
 mkdir -p "$E2E_TMP/dira" "$E2E_TMP/dirb"
