@@ -40,29 +40,27 @@ USHORT ResolveFileName(PSZ pszOut, PSZ pszIn)
     PSZ pszBackslash;
     PSZ pszName;
 
-    // 1, 2, 3
     cbDir = CB_CURDIR;
     UpperCase(pszIn);
     if (*pszIn == '\0') return RESOLVE_NO_FILE;
 
-    // 4: a drive part; a character outside A to Z gives a number the selection refuses
+    // A drive part: a character outside A to Z gives a number that the selection refuses.
     pszRest = pszIn;
     if (pszIn[1] == ':') {
         if (DosSelectDisk((USHORT)((SHORT)(signed char)pszIn[0] - 64))) return RESOLVE_FAILED;
         pszRest = pszIn + 2;
     }
 
-    // 5, 6: the drive prefix
+    // The drive prefix alone: the bytes behind it keep what they held.
     DosQCurDisk(&usDrive, &ulDriveMap);
     pszOut[0] = (CHAR)(usDrive + 64);
     pszOut[1] = ':';
     pszOut[2] = '\\';
     if (*pszRest == '\0') return RESOLVE_NO_FILE;
 
-    // 7
     pszBackslash = strrchr(pszRest, '\\');
 
-    // 8: a plain name, a directory if the change accepts it, else a file here
+    // A plain name: a directory if the change accepts it, otherwise a file here.
     if (pszBackslash == NULL) {
         if (DosChDir(pszRest, 0L) == 0) return RESOLVE_NO_FILE;
         QueryDirectory(pszOut, &cbDir);
@@ -71,7 +69,8 @@ USHORT ResolveFileName(PSZ pszOut, PSZ pszIn)
         return RESOLVE_FILE;
     }
 
-    // 9: a name in the root, taken as a file; one that would not fit behind the prefix is refused
+    // A name in the root, always taken as a file; one that would not fit behind the prefix is
+    // refused rather than written past the buffer.
     if (pszBackslash == pszRest) {
         DosChDir("\\", 0L);
         pszName = pszBackslash + 1;
@@ -81,7 +80,7 @@ USHORT ResolveFileName(PSZ pszOut, PSZ pszIn)
         return RESOLVE_FILE;
     }
 
-    // 10: a directory part and a name
+    // A directory part and a name; the directory change stays even when the name is refused.
     *pszBackslash = '\0';
     pszName = pszBackslash + 1;
     if (DosChDir(pszRest, 0L)) return RESOLVE_FAILED;
