@@ -23,6 +23,10 @@ struct HostEntry {
 // The name a host entry gets when its directory cannot be read: alone, it collides with nothing.
 std::string dos_name_alone(std::string_view host_name);
 
+// A host name that code page 850 can write and that is a valid 8.3 name, unique in the directory
+// without regard to case, is shown upper-cased. Every other name gets an alias: the valid names
+// are reserved first, then the others, in the order of their host names, take the first salt
+// whose alias is free. So the names depend only on the set of names in the directory.
 class DirectoryListing {
 public:
     explicit DirectoryListing(std::vector<HostEntry> host_entries);

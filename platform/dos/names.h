@@ -15,9 +15,11 @@ std::string fold(std::string_view cp850);
 // that a FAT directory entry can hold. "." and ".." are not names.
 bool is_valid_83(std::string_view cp850);
 
-// The alias of a host name: up to four characters of its base, '~', a hash of the whole host
-// name (and the salt), and up to three characters of its extension. Larger salts give longer
-// hashes and shorter prefixes, so that crowded directories still find free aliases.
+// The alias of a host name: up to four characters of its base, '~', three characters (0-9, A-Z)
+// of a 64-bit FNV-1a hash of the host name's bytes and the salt, then a dot and up to three
+// characters of its extension (after the last dot). Leading dots and blanks are dropped and
+// characters a FAT name cannot hold become '_'. Salts 0-3 give three hash characters, 4-31 five
+// and a two-character base, higher ones seven: crowded directories still find free aliases.
 std::string make_alias(std::string_view host_name, unsigned salt);
 
 // The same, with the parts that do not depend on the salt worked out once.
