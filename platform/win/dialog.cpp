@@ -190,6 +190,12 @@ void keep_on_desktop(LONG& x, LONG& y, LONG cx, LONG cy)
     y = std::max<LONG>(0, std::min(y, desk.cy - cy));
 }
 
+// Window positions are 16-bit: far-out template values stop at the edge of that range.
+SHORT pels(LONG value)
+{
+    return static_cast<SHORT>(std::clamp<LONG>(value, -32768, 32767));
+}
+
 // The frame and its controls in template order; 0 if any of them cannot be made.
 HWND create_dialog(HWND parent, HWND owner, const DialogTemplate& t, std::vector<HWND>& windows)
 {
@@ -199,9 +205,8 @@ HWND create_dialog(HWND parent, HWND owner, const DialogTemplate& t, std::vector
     LONG cx = dialog_x_to_pels(f.cx), cy = dialog_y_to_pels(f.cy);
     if (parent == HWND_DESKTOP) keep_on_desktop(x, y, cx, cy);
     std::string title = item_text(f);
-    HWND frame = WinCreateWindow(parent, WC_FRAME, title.c_str(), f.style & ~WS_VISIBLE,
-                                 static_cast<SHORT>(x), static_cast<SHORT>(y), static_cast<SHORT>(cx),
-                                 static_cast<SHORT>(cy), owner, HWND_TOP, f.id, &flags, nullptr);
+    HWND frame = WinCreateWindow(parent, WC_FRAME, title.c_str(), f.style & ~WS_VISIBLE, pels(x), pels(y),
+                                 pels(cx), pels(cy), owner, HWND_TOP, f.id, &flags, nullptr);
     if (!frame) return 0;
     windows.assign(t.items.size(), 0);
     windows[0] = frame;
@@ -213,11 +218,10 @@ HWND create_dialog(HWND parent, HWND owner, const DialogTemplate& t, std::vector
         PVOID ctl = item.frame_flags            ? static_cast<PVOID>(&item_flags)
                     : item.control_data.empty() ? nullptr
                                                 : const_cast<uint8_t*>(item.control_data.data());
-        windows[i] = WinCreateWindow(
-            item_parent, item.window_class(), text.c_str(), item.style,
-            static_cast<SHORT>(dialog_x_to_pels(item.x)), static_cast<SHORT>(dialog_y_to_pels(item.y)),
-            static_cast<SHORT>(dialog_x_to_pels(item.cx)), static_cast<SHORT>(dialog_y_to_pels(item.cy)),
-            frame, HWND_TOP, item.id, ctl, nullptr);
+        windows[i] = WinCreateWindow(item_parent, item.window_class(), text.c_str(), item.style,
+                                     pels(dialog_x_to_pels(item.x)), pels(dialog_y_to_pels(item.y)),
+                                     pels(dialog_x_to_pels(item.cx)), pels(dialog_y_to_pels(item.cy)), frame,
+                                     HWND_TOP, item.id, ctl, nullptr);
         if (!windows[i]) {
             WinDestroyWindow(frame);
             return 0;

@@ -4,6 +4,7 @@
 
 #include "platform/resources.h"
 #include "platform/trace.h"
+#include "platform/win/internal.h"
 #include "tests/dialog/dialog_harness.h"
 #include "tests/dialog/template_builder.h"
 
@@ -232,7 +233,37 @@ TEST_F(Scenario, MalformedOrMissingTemplatesShowNothing)
     EXPECT_EQ(WinDlgBox(HWND_DESKTOP, owner_client, dialog_proc, 0, 999, nullptr), DID_ERROR);
     EXPECT_EQ(WinDlgBox(HWND_DESKTOP, owner_client, dialog_proc, 5, kOpenLikeDialog, nullptr), DID_ERROR);
     for (const auto& call : trace.calls()) EXPECT_NE(call, "WinCreateWindow");
+    EXPECT_EQ(WinDlgBox(0xdead, owner_client, dialog_proc, 0, kOpenLikeDialog, nullptr),
+              DID_ERROR);  // no parent
     EXPECT_TRUE(WinIsWindowEnabled(owner_frame));
+}
+
+TEST_F(Scenario, FarOutPositionsAndAnOwnerThatIsGone)
+{
+    auto items = open_like_items();
+    items[0].x = 30000;  // beyond the desktop: brought back onto it
+    items[0].y = -30000;
+    items[1].cx = 32000;  // wider than 16-bit pels can say
+    static std::vector<uint8_t> far_out;
+    far_out = build_template(items, FCF_DLGBORDER);
+    ResourceEntry entry{RT_DIALOG, 102, far_out.data(), far_out.size()};
+    add_resources(std::span(&entry, 1));
+    USHORT result = WinDlgBox(
+        HWND_DESKTOP, 0xdead,
+        [](HWND h, USHORT m, MPARAM a, MPARAM b) -> MRESULT {
+            if (m == WM_INITDLG) WinPostMsg(h, WM_COMMAND, MPFROMSHORT(DID_OK), MPVOID);
+            RECTL r;
+            if (m == WM_COMMAND && WinQueryWindowRect(h, &r)) {
+                RECTL on = lx::win::window_rect_in_parent(h);
+                SIZEL desk = lx::win::desktop_size();
+                EXPECT_GE(on.xLeft, 0);
+                EXPECT_GE(on.yBottom, 0);
+                EXPECT_LE(on.xRight, desk.cx);
+            }
+            return WinDefDlgProc(h, m, a, b);
+        },
+        0, 102, nullptr);
+    EXPECT_EQ(result, DID_OK);
 }
 
 TEST_F(Scenario, DialogItemCallsRefuseBadHandlesAndIds)
@@ -249,6 +280,8 @@ TEST_F(Scenario, DialogItemCallsRefuseBadHandlesAndIds)
         EXPECT_FALSE(WinSetDlgItemText(dlg, kCurDir, nullptr));
         EXPECT_EQ(WinSendDlgItemMsg(dlg, 999, LM_QUERYITEMCOUNT, MPVOID, MPVOID), MRFROMSHORT(0));
         EXPECT_FALSE(WinDismissDlg(0xdead, 1));
+        for (USHORT msg : {WM_COMMAND, WM_CHAR, WM_SETFOCUS, WM_PAINT, WM_CLOSE, WM_INITDLG})
+            WinDefDlgProc(0xdead, msg, MPFROM2SHORT(KC_VIRTUALKEY, 1), MPFROM2SHORT(0, VK_TAB));
         EXPECT_FALSE(WinDismissDlg(item(dlg, kFileName), 1));
         WinDismissDlg(dlg, 3);
     }});
