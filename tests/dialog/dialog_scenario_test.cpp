@@ -2,6 +2,9 @@
 // loop over a disabled owner, malformed templates.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "platform/host/font.h"
 #include "platform/resources.h"
 #include "platform/trace.h"
 #include "platform/win/internal.h"
@@ -27,6 +30,27 @@ TEST_F(Scenario, RunsModallyOverADisabledOwnerAndGivesTheFocusBack)
     EXPECT_FALSE(WinIsWindow(0, dialog));
     EXPECT_TRUE(WinIsWindowEnabled(owner_frame));
     EXPECT_EQ(focus(), owner_client);
+}
+
+TEST_F(Scenario, DialogUnitsFollowTheSystemFont)
+{
+    host::FontMetrics m = host::Font::system().metrics();
+    auto x = [&](LONG units) { return static_cast<LONG>(std::lround(units * m.avg_char_width / 4.0)); };
+    auto y = [&](LONG units) { return static_cast<LONG>(std::lround(units * m.height / 8.0)); };
+    RECTL frame{}, open{}, files{};
+    run({[&](HWND dlg) {
+        frame = win::window_rect_in_parent(dlg);
+        open = win::window_rect_in_parent(item(dlg, DID_OK));
+        files = win::window_rect_in_parent(item(dlg, kFileList));
+        WinDismissDlg(dlg, 0);
+    }});
+    EXPECT_EQ((std::vector<LONG>{frame.xLeft, frame.yBottom, frame.xRight - frame.xLeft,
+                                 frame.yTop - frame.yBottom}),
+              (std::vector<LONG>{x(8), y(8), x(240), y(170)}));
+    EXPECT_EQ((std::vector<LONG>{open.xLeft, open.yBottom, open.xRight, open.yTop}),
+              (std::vector<LONG>{x(32), y(8), x(32) + x(64), y(8) + y(16)}));
+    EXPECT_EQ((std::vector<LONG>{files.xLeft, files.yBottom, files.xRight, files.yTop}),
+              (std::vector<LONG>{x(134), y(32), x(134) + x(92), y(32) + y(64)}));
 }
 
 TEST_F(Scenario, InitDialogGetsTheFocusCandidate)
