@@ -55,8 +55,26 @@ uint32_t pel(const gpi::Surface& s, HWND child, LONG dx, LONG dy)
     return s.row(r.yBottom + dy)[r.xLeft + dx];
 }
 
+int dark_pels(const gpi::Surface& s, const RECTL& r)
+{
+    int dark = 0;
+    for (LONG y = r.yBottom; y < r.yTop; ++y)
+        for (LONG x = r.xLeft; x < r.xRight; ++x) dark += (s.row(y)[x] & 0xff) < 0x80;
+    return dark;
+}
+
+std::vector<uint32_t> field_pels(const gpi::Surface& s, HWND field)
+{
+    RECTL r = win::window_rect_in_parent(field);
+    std::vector<uint32_t> pels;
+    for (LONG y = r.yBottom; y < r.yTop; ++y)
+        pels.insert(pels.end(), s.row(y) + r.xLeft, s.row(y) + r.xRight);
+    return pels;
+}
+
 TEST_F(Picture, ShowsFocusSelectionAndTheDefaultButton)
 {
+    std::vector<uint32_t> at_end;
     auto fill = [](HWND dlg) {
         WinSetDlgItemText(dlg, kCurDir, "C:\\PICS");
         for (const char* d : {" A:", " C:", "..", "HOLIDAY", "NEW", "OLD", "SCANS", "WORK", "ZOO"})
@@ -100,6 +118,26 @@ TEST_F(Picture, ShowsFocusSelectionAndTheDefaultButton)
              // The focused push button takes the default emphasis from Open.
              EXPECT_EQ(pel(s, item(dlg, DID_CANCEL), 1, 8), win::style::colour::dark);
              EXPECT_NE(pel(s, item(dlg, DID_OK), 1, 8), win::style::colour::dark);
+             // A name longer than the field, the caret at its end.
+             WinSendDlgItemMsg(dlg, kFileName, EM_SETTEXTLIMIT, MPFROMSHORT(80), MPVOID);
+             WinSetDlgItemText(dlg, kFileName,
+                               "C:\\PICTURES\\HOLIDAY\\1990\\SUMMER\\BEACH\\EVENING\\SUNSET.BMP");
+             WinSetFocus(HWND_DESKTOP, item(dlg, kFileName));
+         },
+         [](HWND) { press(VK_END); },
+         [&](HWND dlg) {
+             paint_everything();
+             gpi::Surface s = framebuffer_of(dlg);
+             save_bmp(s, std::string(LX_PICTURE_DIR) + "/dialog-scrolled.bmp");
+             at_end = field_pels(s, item(dlg, kFileName));
+             RECTL r = win::window_rect_in_parent(item(dlg, kFileName));
+             EXPECT_GT(dark_pels(s, RECTL{r.xRight - 90, r.yBottom + 4, r.xRight - 10, r.yTop - 4}), 20)
+                 << "the end of the name shows";
+             press(VK_HOME);
+         },
+         [&](HWND dlg) {
+             paint_everything();
+             EXPECT_NE(field_pels(framebuffer_of(dlg), item(dlg, kFileName)), at_end) << "Home scrolls back";
              WinDismissDlg(dlg, 0);
          }},
         fill);
