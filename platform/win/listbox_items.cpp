@@ -91,28 +91,73 @@ int32_t ListItems::new_node(std::string_view text)
     return static_cast<int32_t>(nodes_.size() - 1);
 }
 
+// Splits subtree n into the items that do not sort after `text` and those that do.
+void ListItems::split_by_text(int32_t n, std::string_view text, int32_t& left, int32_t& right)
+{
+    if (n == kNone) {
+        left = right = kNone;
+        return;
+    }
+    int32_t l, r;
+    if (compare(text, nodes_[n].text) < 0) {
+        split_by_text(nodes_[n].left, text, l, r);
+        nodes_[n].left = r;
+        right = n;
+        left = l;
+    } else {
+        split_by_text(nodes_[n].right, text, l, r);
+        nodes_[n].right = l;
+        left = n;
+        right = r;
+    }
+    update(n);
+}
+
+// Both insertions go down once: past the nodes of higher priority, each of which gains an item,
+// to where the new node belongs in the heap; the subtree found there is split round it.
 size_t ListItems::insert_at(size_t index, std::string_view text)
 {
     index = std::min(index, size());
+    size_t position = index;
     int32_t node = new_node(text);
-    int32_t left, right;
-    split(root_, index, left, right);
-    root_ = merge(merge(left, node), right);
-    return index;
+    int32_t* link = &root_;
+    while (*link != kNone && nodes_[*link].priority > nodes_[node].priority) {
+        Node& n = nodes_[*link];
+        ++n.count;
+        size_t left_count = count_of(n.left);
+        if (index <= left_count) {
+            link = &n.left;
+        } else {
+            index -= left_count + 1;
+            link = &n.right;
+        }
+    }
+    split(*link, index, nodes_[node].left, nodes_[node].right);
+    update(node);
+    *link = node;
+    return position;
 }
 
 size_t ListItems::insert_sorted(std::string_view text)
 {
-    size_t index = 0;
-    for (int32_t n = root_; n != kNone;) {
-        if (compare(text, nodes_[n].text) < 0) {
-            n = nodes_[n].left;
+    size_t position = 0;
+    int32_t node = new_node(text);
+    int32_t* link = &root_;
+    while (*link != kNone && nodes_[*link].priority > nodes_[node].priority) {
+        Node& n = nodes_[*link];
+        ++n.count;
+        if (compare(text, n.text) < 0) {
+            link = &n.left;
         } else {
-            index += count_of(nodes_[n].left) + 1;
-            n = nodes_[n].right;
+            position += count_of(n.left) + 1;
+            link = &n.right;
         }
     }
-    return insert_at(index, text);
+    split_by_text(*link, text, nodes_[node].left, nodes_[node].right);
+    update(node);
+    position += count_of(nodes_[node].left);
+    *link = node;
+    return position;
 }
 
 bool ListItems::erase(size_t index)

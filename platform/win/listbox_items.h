@@ -49,6 +49,7 @@ private:
     uint32_t count_of(int32_t n) const { return n == kNone ? 0 : nodes_[n].count; }
     void update(int32_t n);
     void split(int32_t n, size_t index, int32_t& left, int32_t& right);
+    void split_by_text(int32_t n, std::string_view text, int32_t& left, int32_t& right);
     int32_t merge(int32_t left, int32_t right);
     int32_t new_node(std::string_view text);
     int32_t node_at(size_t index) const;

@@ -83,6 +83,26 @@ TEST(ListItems, ManySortedInsertionsMatchAStableSort)
     EXPECT_EQ(window, std::vector<std::string>(expected.begin() + 4990, expected.end()));
 }
 
+TEST(ListItems, InsertionsAndErasuresAtRandomPlacesMatchAVector)
+{
+    std::mt19937 random(11);
+    ListItems items;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 3000; ++i) {
+        std::string text = std::to_string(i);
+        size_t at = random() % (expected.size() + 2);  // now and then past the end: appended
+        EXPECT_EQ(items.insert_at(at, text), std::min(at, expected.size()));
+        expected.insert(expected.begin() + static_cast<ptrdiff_t>(std::min(at, expected.size())), text);
+        if (i % 3 == 0) {
+            size_t gone = random() % expected.size();
+            EXPECT_TRUE(items.erase(gone));
+            expected.erase(expected.begin() + static_cast<ptrdiff_t>(gone));
+        }
+    }
+    EXPECT_EQ(contents(items), expected);
+    for (size_t i = 0; i < expected.size(); i += 97) EXPECT_EQ(items.at(i), expected[i]);
+}
+
 TEST(ListItems, FirstLetterSearchWrapsAfterTheSelection)
 {
     ListItems items;
