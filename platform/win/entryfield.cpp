@@ -154,10 +154,18 @@ bool virtual_key(HWND hwnd, EntryFieldData* d, USHORT vk, bool shift, bool ctrl)
     EntryText& t = d->text;
     switch (vk) {
         case VK_LEFT:
-            t.move_left(shift);
+            if (ctrl) {
+                t.word_left(shift);
+            } else {
+                t.move_left(shift);
+            }
             break;
         case VK_RIGHT:
-            t.move_right(shift);
+            if (ctrl) {
+                t.word_right(shift);
+            } else {
+                t.move_right(shift);
+            }
             break;
         case VK_HOME:
             t.home(shift);

@@ -11,6 +11,15 @@ bool is_control(unsigned char c)
     return c < 0x20;
 }
 
+// Letters, digits and every code page 850 character above ASCII make words; blanks and the marks
+// of paths and names (backslash, colon, full stop and the like) part them.
+bool in_word(char ch)
+{
+    auto c = static_cast<unsigned char>(ch);
+    return c >= 0x80 || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+           c == '_';
+}
+
 }  // namespace
 
 std::string_view EntryText::selected_text() const
@@ -121,6 +130,22 @@ void EntryText::move_right(bool extend)
         return;
     }
     move_to(caret_ + 1, extend);
+}
+
+void EntryText::word_left(bool extend)
+{
+    size_t p = caret_;
+    while (p > 0 && !in_word(text_[p - 1])) --p;
+    while (p > 0 && in_word(text_[p - 1])) --p;
+    move_to(p, extend);
+}
+
+void EntryText::word_right(bool extend)
+{
+    size_t p = caret_;
+    while (p < text_.size() && in_word(text_[p])) ++p;
+    while (p < text_.size() && !in_word(text_[p])) ++p;
+    move_to(p, extend);
 }
 
 void EntryText::select(size_t anchor, size_t caret)

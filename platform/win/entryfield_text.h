@@ -44,6 +44,8 @@ public:
     void move_to(size_t position, bool extend);
     void move_left(bool extend);
     void move_right(bool extend);
+    void word_left(bool extend);   // to the start of this or the previous word
+    void word_right(bool extend);  // to the start of the next word
     void home(bool extend) { move_to(0, extend); }
     void end(bool extend) { move_to(text_.size(), extend); }
     void select(size_t anchor, size_t caret);

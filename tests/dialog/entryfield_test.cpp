@@ -88,6 +88,10 @@ INSTANTIATE_TEST_SUITE_P(
              {keys({{VK_HOME, 0}, {VK_INSERT, 0}, {VK_INSERT, 0}}), chars("TA")},
              "TAPICS",
              {2, 2}},
+        Edit{"CtrlShiftLeftSelectsAWord",
+             {chars(".BMP"), keys({{VK_LEFT, KC_CTRL | KC_SHIFT}, {VK_LEFT, KC_CTRL | KC_SHIFT}})},
+             "PICS.BMP",
+             {0, 8}},
         Edit{"KeyUpIsIgnored", {[](HWND) { type('Z', KC_KEYUP); }}, "PICS", {4, 4}},
         Edit{"ControlCharacterRefused", {[](HWND) { type(0x07); }}, "PICS", {4, 4}}),
     [](const testing::TestParamInfo<Edit>& info) { return info.param.what; });

@@ -234,6 +234,27 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"MoveBeyondEndClamps", [](EntryText& e) { e.move_to(99, false); }, "HELLO", 5, 5}),
     [](const testing::TestParamInfo<EditCase>& info) { return info.param.name; });
 
+TEST(EntryText, WordMovesStopAtTheMarksOfAPath)
+{
+    EntryText e;
+    e.set_limit(80);
+    e.set_text("C:\\PICS\\OLD CAT.BMP");
+    e.end(false);
+    std::vector<size_t> left, right;
+    for (int i = 0; i < 6; ++i) {
+        e.word_left(false);
+        left.push_back(e.caret());
+    }
+    for (int i = 0; i < 6; ++i) {
+        e.word_right(false);
+        right.push_back(e.caret());
+    }
+    EXPECT_EQ(left, (std::vector<size_t>{16, 12, 8, 3, 0, 0}));
+    EXPECT_EQ(right, (std::vector<size_t>{3, 8, 12, 16, 19, 19}));
+    e.word_left(true);
+    EXPECT_EQ(e.selected_text(), "BMP");
+}
+
 TEST(EntryText, SelectionText)
 {
     EntryText e;
