@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "platform/host/font.h"
 #include "platform/resources.h"
@@ -51,6 +52,23 @@ TEST_F(Scenario, DialogUnitsFollowTheSystemFont)
               (std::vector<LONG>{x(32), y(8), x(32) + x(64), y(8) + y(16)}));
     EXPECT_EQ((std::vector<LONG>{files.xLeft, files.yBottom, files.xRight, files.yTop}),
               (std::vector<LONG>{x(134), y(32), x(134) + x(92), y(32) + y(64)}));
+}
+
+TEST_F(Scenario, DismissedDuringInitDialogIsNeverShown)
+{
+    TraceRecorder trace;
+    HWND dialog = 0;
+    EXPECT_EQ(run({},
+                  [&](HWND dlg) {
+                      dialog = dlg;
+                      WinDismissDlg(dlg, 9);
+                  }),
+              9);
+    for (const auto& e : trace.entries()) {
+        if (std::string(e.call) == "WinShowWindow") EXPECT_FALSE(e.args[0] == dialog && e.args[1] == TRUE);
+    }
+    EXPECT_TRUE(WinIsWindowEnabled(owner_frame));
+    EXPECT_EQ(focus(), owner_client);
 }
 
 TEST_F(Scenario, InitDialogGetsTheFocusCandidate)
