@@ -64,9 +64,10 @@ TEST_F(Scenario, DismissedDuringInitDialogIsNeverShown)
                       WinDismissDlg(dlg, 9);
                   }),
               9);
-    for (const auto& e : trace.entries()) {
-        if (std::string(e.call) == "WinShowWindow") EXPECT_FALSE(e.args[0] == dialog && e.args[1] == TRUE);
-    }
+    bool shown = false;
+    for (const auto& e : trace.entries())
+        shown = shown || (std::string(e.call) == "WinShowWindow" && e.args[0] == dialog && e.args[1] == TRUE);
+    EXPECT_FALSE(shown);
     EXPECT_TRUE(WinIsWindowEnabled(owner_frame));
     EXPECT_EQ(focus(), owner_client);
 }
