@@ -6,7 +6,7 @@ build=${1:?usage: bench/run.sh BUILD_DIR}
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-mapfile -t benches < <(find "$build/bench" -type f -executable -name '*_bench' | sort)
+mapfile -t benches < <(find "$build/bench" -mindepth 2 -maxdepth 2 -type f -executable | sort)
 [ ${#benches[@]} -gt 0 ] || { echo "bench: no benchmarks in $build/bench" >&2; exit 1; }
 
 log=$(mktemp)
