@@ -34,8 +34,7 @@ PelBuffer PelBuffer::allocate(size_t pels)
     PelBuffer buffer;
     if (pels == 0 || pels > SIZE_MAX / sizeof(uint32_t)) return buffer;
     size_t bytes = pels * sizeof(uint32_t);
-    void* p =
-        mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) return buffer;
 #ifdef MADV_HUGEPAGE
     if (bytes >= (size_t{2} << 20)) madvise(p, bytes, MADV_HUGEPAGE);
