@@ -1,6 +1,7 @@
 #include "platform/host/video.h"
 
 #include <SDL2/SDL.h>
+#include <X11/Xlib.h>
 
 #include <cstring>
 
@@ -10,6 +11,13 @@ bool g_up = false;
 bool g_failed = false;  // not tried again until shutdown()
 std::string g_failure;
 constexpr SIZEL kHeadlessDesktop{1600, 1000};
+
+// Xlib's own handler ends the process on any error, and a request to a window that another client
+// (or the host) has just destroyed is an error. Such races are harmless to us.
+int ignore_x_error(Display*, XErrorEvent*)
+{
+    return 0;
+}
 }  // namespace
 
 bool video_available(std::string* why)
@@ -25,6 +33,8 @@ bool video_available(std::string* why)
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
             g_up = true;
             g_failure.clear();
+            const char* driver = SDL_GetCurrentVideoDriver();
+            if (driver && std::strcmp(driver, "x11") == 0) XSetErrorHandler(ignore_x_error);
             SDL_StartTextInput();
         } else {
             g_failure = SDL_GetError();

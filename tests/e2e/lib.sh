@@ -19,8 +19,14 @@ e2e_cleanup() {
   [ -n "${E2E_KEEP:-}" ] || rm -rf "${E2E_TMP:-/nonexistent}"
 }
 
+# e2e_fail MESSAGE: ends the test; a screenshot and the program's output stay for a look.
 e2e_fail() {
   echo "FAIL: $*" >&2
+  if [ -n "${E2E_TMP:-}" ] && [ -d "$E2E_TMP" ]; then
+    import -window root "$E2E_TMP/failure.png" 2>/dev/null
+    E2E_KEEP=1
+    echo "kept: $E2E_TMP (failure.png, stdout, stderr)" >&2
+  fi
   exit 1
 }
 
