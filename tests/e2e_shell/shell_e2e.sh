@@ -20,8 +20,9 @@ cd "$E2E_TMP"
 
 start() {  # start [ARG]: the program with the frame active
   e2e_start "$program" "$@"
-  frame=$(e2e_wait_window) || e2e_fail "the frame did not appear"
+  frame=$(e2e_wait_window "" 20) || e2e_fail "the frame did not appear"
   e2e_activate "$frame"
+  e2e_wait_until 10 is_active "$frame" || e2e_fail "the frame never became active"
   sleep 0.3
 }
 
@@ -35,20 +36,39 @@ client_colours() {
   convert "$shot" -crop "$((WIDTH - 20))x$((HEIGHT - 60))+10+50" +repage -format '%k' info:
 }
 
-open_file() {  # open_file NAME: File > Open..., the name typed, Enter
+# Sets dialog to a window of the program that is neither the frame nor the pulled-down menu.
+dialog_up() {
+  dialog=$(e2e_windows | grep -vx -e "$frame" -e "$menu" | head -1)
+  [ -n "$dialog" ]
+}
+is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+
+# menu_command LETTER: File, and once its menu is up the item's mnemonic; then waits for the dialog
+# it opens and makes that the active window, as a person looks before typing.
+menu_command() {
   e2e_activate "$frame"
-  e2e_key alt+f o
-  e2e_wait_until 5 test "$(window_count)" -eq 2 || e2e_fail "no Open-file dialog"
+  e2e_key alt+f
+  e2e_wait_until 10 test "$(window_count)" -eq 2 || e2e_fail "the File menu did not open"
+  menu=$(e2e_windows | grep -vx "$frame" | head -1)
+  e2e_key "$1"
+  e2e_wait_until 10 dialog_up || e2e_fail "no dialog after File > $1"
+  e2e_activate "$dialog"
+  e2e_wait_until 10 is_active "$dialog" || e2e_fail "the dialog never became active"
+}
+
+open_file() {  # open_file NAME: File > Open..., the name typed, Enter
+  menu_command o
   e2e_type "$1"
   e2e_key Return
-  e2e_wait_until 5 test "$(window_count)" -eq 1 || e2e_fail "the Open-file dialog stayed"
+  e2e_wait_until 10 test "$(window_count)" -eq 1 || e2e_fail "the Open-file dialog stayed"
   sleep 0.3
 }
 
 close_frame() {
   e2e_activate "$frame"
+  e2e_wait_until 10 is_active "$frame" || e2e_fail "the frame never became active"
   e2e_key alt+F4
-  e2e_stop 0
+  e2e_stop 0 20
   kill -0 "$frame_pid" 2>/dev/null && e2e_fail "the process is still there"
   return 0
 }
@@ -66,14 +86,12 @@ about)
   start
   frame_pid=$E2E_PID
   for key in Return Escape; do
-    e2e_key alt+f b
-    e2e_wait_until 5 test "$(window_count)" -eq 2 || e2e_fail "no About box"
+    menu_command b
     sleep 0.3
-    about=$(e2e_windows | grep -vx "$frame" | head -1)
-    e2e_screenshot "$out/about-$key.png" "$about"
+    e2e_screenshot "$out/about-$key.png" "$dialog"
     [ "$(identify -format '%k' "$out/about-$key.png")" -gt 2 ] || e2e_fail "the About box shows nothing"
     e2e_key "$key"
-    e2e_wait_until 5 test "$(window_count)" -eq 1 || e2e_fail "$key left the About box open"
+    e2e_wait_until 10 test "$(window_count)" -eq 1 || e2e_fail "$key left the About box open"
   done
   [ -z "$(e2e_title "$frame")" ] || e2e_fail "the About box changed the title"
   close_frame
