@@ -16,5 +16,5 @@
 
 extern CHAR szFileName[80];  // the file to show, normally a full path
 extern HAB hab;
-extern HPS hpsMemory;        // the viewer's memory presentation space; the bitmap on display is in it
-extern HBITMAP hbmCurrent;   // the bitmap on display, 0 for none
+extern HPS hpsMemory;       // the viewer's memory presentation space; the bitmap on display is in it
+extern HBITMAP hbmCurrent;  // the bitmap on display, 0 for none
