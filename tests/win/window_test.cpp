@@ -169,6 +169,49 @@ TEST_F(WinTest, DestroySendsDestroyParentFirstAndLeavesStaleHandles)
     EXPECT_FALSE(WinIsWindow(hab, a));
 }
 
+TEST_F(WinTest, AWindowDestroyedByItsOwnProcedureLivesUntilTheProcedureReturns)
+{
+    static int released = 0;
+    static bool data_alive_after_destroy = false;
+    struct Data : WindowData {
+        ~Data() override { ++released; }
+        int value = 7;
+    };
+    struct SelfDestroy {
+        static MRESULT proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
+        {
+            if (msg == WM_CREATE) set_window_data(hwnd, std::make_unique<Data>());
+            if (msg == WM_DESTROY) {
+                recording_proc(hwnd, msg, mp1, mp2);
+                WinDestroyWindow(hwnd);  // again, from its own WM_DESTROY: no second round
+                return nullptr;
+            }
+            if (msg == WM_COMMAND) {
+                Data* d = data_of<Data>(hwnd);
+                WinDestroyWindow(hwnd);
+                data_alive_after_destroy = released == 0 && d->value == 7;  // still ours to read
+                EXPECT_EQ(window_data(hwnd), nullptr);
+                EXPECT_FALSE(WinIsWindow(0, hwnd));
+                return nullptr;
+            }
+            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        }
+    };
+    released = 0;
+    WinRegisterClass(hab, "SelfDestroy", SelfDestroy::proc, 0, 0);
+    HWND top =
+        WinCreateWindow(HWND_DESKTOP, "Rec", nullptr, 0, 0, 0, 100, 100, 0, HWND_TOP, 1, nullptr, nullptr);
+    HWND h = WinCreateWindow(top, "SelfDestroy", nullptr, WS_VISIBLE, 0, 0, 10, 10, 0, HWND_TOP, 2, nullptr,
+                             nullptr);
+    received().clear();
+    WinPostMsg(h, WM_COMMAND, MPFROMSHORT(1), nullptr);
+    idle();
+    EXPECT_TRUE(data_alive_after_destroy);
+    EXPECT_EQ(released, 1);
+    EXPECT_EQ(only(WM_DESTROY).size(), 1u);
+    EXPECT_EQ(child_count(top), 0u);
+}
+
 TEST_F(WinTest, BadHandlesAndArgumentsAreRefused)
 {
     for (HWND h : {HWND(0), HWND_DESKTOP, HWND(7), HWND(0xdeadbeef)}) {
