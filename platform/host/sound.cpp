@@ -1,6 +1,8 @@
 #include "platform/host/sound.h"
 
 #include <SDL2/SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <vector>
@@ -27,24 +29,54 @@ std::vector<int16_t> make_tone()
     return samples;
 }
 
+// The sound libraries tell standard error at length that there is no card; for us that only means
+// the bell instead. Nothing else runs while the device opens, so the detour is safe.
+class QuietStandardError {
+public:
+    QuietStandardError() : saved_(dup(STDERR_FILENO))
+    {
+        int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStandardError()
+    {
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_;
+};
+
+bool open_device()
+{
+    QuietStandardError quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    SDL_AudioSpec want{};
+    want.freq = kRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 512;
+    g_device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (g_device == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    SDL_PauseAudioDevice(g_device, 0);
+    return true;
+}
+
 }  // namespace
 
 bool play_alarm_tone()
 {
     if (!g_tried) {
         g_tried = true;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-        SDL_AudioSpec want{};
-        want.freq = kRate;
-        want.format = AUDIO_S16SYS;
-        want.channels = 1;
-        want.samples = 512;
-        g_device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-        if (g_device == 0) {
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            return false;
-        }
-        SDL_PauseAudioDevice(g_device, 0);
+        open_device();
     }
     if (g_device == 0) return false;
     static const std::vector<int16_t> tone = make_tone();
