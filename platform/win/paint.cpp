@@ -130,6 +130,12 @@ HWND next_window_to_paint(HWND filter)
     return 0;
 }
 
+void release_paints()
+{
+    for (auto& [hps, paint] : paints()) lx::gpi::destroy_window_ps(hps);
+    paints().clear();
+}
+
 void present_pending()
 {
     for (HWND top : top_level_windows()) {

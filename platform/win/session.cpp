@@ -56,6 +56,7 @@ BOOL WinTerminate(HAB hab)
     BOOL ok = hab == kHab && g_initialized ? TRUE : FALSE;
     if (ok) {
         for (HWND h : top_level_windows()) WinDestroyWindow(h);
+        release_paints();
         reset_queue();
         drop_registered_classes();
         lx::host::release_cursors();
