@@ -1,0 +1,68 @@
+// The frame built from the program's own menu 1 and pointer 1, as the executable embeds them.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include "platform/os2.h"
+#include "platform/resources.h"
+#include "platform/win/menu_template.h"
+#include "platform/win/pointer_image.h"
+#include "platform/win/testing.h"
+
+namespace lx::win {
+namespace {
+
+std::vector<USHORT> g_commands;
+
+MRESULT client_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
+{
+    if (msg == WM_COMMAND) g_commands.push_back(SHORT1FROMMP(mp1));
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+TEST(ProgramResources, MenuAndIconReadAsTheFrameNeedsThem)
+{
+    auto menu = parse_menu_template(find_resource(RT_MENU, 1));
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->size(), 1u);
+    EXPECT_EQ((*menu)[0].mnemonic(), 'f');
+    ASSERT_EQ((*menu)[0].submenu.size(), 3u);
+    EXPECT_EQ((*menu)[0].submenu[0].mnemonic(), 'o');
+    EXPECT_FALSE((*menu)[0].submenu[1].selectable());
+    EXPECT_EQ((*menu)[0].submenu[2].mnemonic(), 'b');
+    auto icon = decode_pointer(find_resource(RT_POINTER, 1));
+    ASSERT_TRUE(icon);
+    int opaque = 0;
+    for (uint32_t p : icon->argb) opaque += (p >> 24) == 0xff;
+    EXPECT_GT(opaque, 100);  // a picture, not an empty mask
+}
+
+TEST(ProgramResources, TheProgramsFrameChoosesAboutFromTheKeyboard)
+{
+    HAB hab = WinInitialize(0);
+    HMQ hmq = WinCreateMsgQueue(hab, 0);
+    WinRegisterClass(hab, "Lantorix", client_proc, CS_SIZEREDRAW, 0);
+    ULONG flags = 0x4C3F;
+    HWND client = 0;
+    HWND frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "Lantorix", nullptr, 0, 0, 1, &client);
+    ASSERT_NE(frame, 0u);
+    testing::run_until_idle(hab);
+    for (auto [sym, text] : {std::pair{SDLK_f, "f"}, std::pair{SDLK_b, "b"}}) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = sym == SDLK_f ? KMOD_LALT : 0;
+        SDL_PushEvent(&e);
+        SDL_Event t{};
+        t.type = SDL_TEXTINPUT;
+        SDL_strlcpy(t.text.text, text, sizeof t.text.text);
+        SDL_PushEvent(&t);
+        testing::run_until_idle(hab);
+    }
+    EXPECT_EQ(g_commands, (std::vector<USHORT>{11}));
+    WinDestroyWindow(frame);
+    WinDestroyMsgQueue(hmq);
+    WinTerminate(hab);
+}
+
+}  // namespace
+}  // namespace lx::win
