@@ -2,6 +2,8 @@
 // double clicks, keys, the wheel, the scroll bar and focus changes on both lists.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
 #include <string>
 
 #include "tests/dialog/dialog_harness.h"
@@ -278,6 +280,46 @@ TEST_F(ListBox, MouseKeysWheelAndFocusGiveTheirNotifications)
     on_command = [](HWND, USHORT) {};  // the dialog stays for the Esc row
     steps.push_back([](HWND dlg) { WinDismissDlg(dlg, 0); });
     EXPECT_EQ(run(steps, fill_lists), 0);
+}
+
+// Runs the queue for a while, timers included, inside a step.
+void pump_for(int ms)
+{
+    Uint32 end = SDL_GetTicks() + static_cast<Uint32>(ms);
+    QMSG qmsg;
+    while (SDL_GetTicks() < end) {
+        if (WinPeekMsg(0, &qmsg, 0, 0, 0, PM_REMOVE)) {
+            WinDispatchMsg(0, &qmsg);
+        } else {
+            SDL_Delay(5);
+        }
+    }
+}
+
+TEST_F(ListBox, HeldArrowAndDragBelowTheRowsKeepScrolling)
+{
+    LONG after_arrow = 0, after_drag = 0;
+    SHORT selected = 0;
+    run({[&](HWND dlg) {
+            HWND list = item(dlg, kDirList);
+            WinSendMsg(list, WM_BUTTON1DOWN, MPFROM2SHORT(184 - 6, 5), MPVOID);  // the down arrow, held
+            pump_for(700);
+            WinSendMsg(list, WM_BUTTON1UP, MPFROM2SHORT(184 - 6, 5), MPVOID);
+            after_arrow = top(dlg, kDirList);
+            send(dlg, kDirList, LM_SETTOPINDEX, MPFROMSHORT(0));
+            WinSendMsg(list, WM_BUTTON1DOWN, MPFROM2SHORT(40, 120), MPVOID);  // a row, then below the list
+            WinSendMsg(list, WM_MOUSEMOVE, MPFROM2SHORT(40, static_cast<USHORT>(-30)), MPVOID);
+            pump_for(400);
+            WinSendMsg(list, WM_BUTTON1UP, MPFROM2SHORT(40, static_cast<USHORT>(-30)), MPVOID);
+            after_drag = top(dlg, kDirList);
+            selected = selection(dlg, kDirList);
+            WinDismissDlg(dlg, 0);
+        }},
+        fill_lists);
+    EXPECT_GE(after_arrow, 2) << "a first step, then repeats after the delay";
+    EXPECT_LE(after_arrow, 23);
+    EXPECT_GE(after_drag, 1) << "dragging below the rows scrolls them";
+    EXPECT_EQ(selected, after_drag + 6) << "the selection follows to the last visible row";
 }
 
 TEST_F(ListBox, EmptyListStillReportsEnter)
