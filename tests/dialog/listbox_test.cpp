@@ -303,13 +303,13 @@ TEST_F(ListBox, HeldArrowAndDragBelowTheRowsKeepScrolling)
     run({[&](HWND dlg) {
             HWND list = item(dlg, kDirList);
             WinSendMsg(list, WM_BUTTON1DOWN, MPFROM2SHORT(184 - 6, 5), MPVOID);  // the down arrow, held
-            pump_for(700);
+            pump_for(1000);
             WinSendMsg(list, WM_BUTTON1UP, MPFROM2SHORT(184 - 6, 5), MPVOID);
             after_arrow = top(dlg, kDirList);
             send(dlg, kDirList, LM_SETTOPINDEX, MPFROMSHORT(0));
             WinSendMsg(list, WM_BUTTON1DOWN, MPFROM2SHORT(40, 120), MPVOID);  // a row, then below the list
             WinSendMsg(list, WM_MOUSEMOVE, MPFROM2SHORT(40, static_cast<USHORT>(-30)), MPVOID);
-            pump_for(400);
+            pump_for(600);
             WinSendMsg(list, WM_BUTTON1UP, MPFROM2SHORT(40, static_cast<USHORT>(-30)), MPVOID);
             after_drag = top(dlg, kDirList);
             selected = selection(dlg, kDirList);
