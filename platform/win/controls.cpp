@@ -47,9 +47,4 @@ void notify_owner(HWND hwnd, USHORT code)
     WinSendMsg(owner, WM_CONTROL, MPFROM2SHORT(WinQueryWindowUShort(hwnd, QWS_ID), code), MPFROMHWND(hwnd));
 }
 
-bool has_focus(HWND hwnd)
-{
-    return hwnd != 0 && WinQueryFocus(HWND_DESKTOP, FALSE) == hwnd;
-}
-
 }  // namespace lx::win

@@ -23,7 +23,5 @@ RECTL control_rect(HWND hwnd);
 std::string window_text(HWND hwnd);
 // WM_CONTROL (id, code) sent to the control's owner.
 void notify_owner(HWND hwnd, USHORT code);
-// Whether this window has the keyboard focus.
-bool has_focus(HWND hwnd);
 
 }  // namespace lx::win

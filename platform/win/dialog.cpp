@@ -343,11 +343,6 @@ LONG dialog_y_to_pels(LONG units)
     return scale(units, host::Font::system().metrics().height, 8);
 }
 
-bool is_running_dialog(HWND hwnd)
-{
-    return running_dialog(hwnd) != nullptr;
-}
-
 }  // namespace lx::win
 
 using namespace lx::win;

@@ -11,7 +11,4 @@ namespace lx::win {
 LONG dialog_x_to_pels(LONG units);
 LONG dialog_y_to_pels(LONG units);
 
-// Whether hwnd is a dialog that WinDlgBox runs now.
-bool is_running_dialog(HWND hwnd);
-
 }  // namespace lx::win
