@@ -1,6 +1,7 @@
 // Invalid regions, presentation spaces lent for painting, and putting the pels on the screen.
 #include <algorithm>
 #include <map>
+#include <vector>
 
 #include "platform/trace.h"
 #include "platform/win/window.h"
@@ -9,10 +10,31 @@ namespace lx::win {
 namespace {
 
 struct Paint {
-    HWND hwnd;
-    HWND top;
-    RECTL drawn;  // top-level coordinates
+    HWND hwnd = 0;
+    HWND top = 0;
+    RECTL drawn{0, 0, 0, 0};  // top-level coordinates
+    // A window whose origin lies outside its top-level window's pels paints into a copy of its
+    // visible part, which goes back at the end; `origin` is where the window starts.
+    std::vector<uint32_t> scratch;
+    lx::gpi::Surface scratch_surface{};
+    POINTL origin{0, 0};
 };
+
+constexpr int64_t kScratchLimit = int64_t{1} << 24;  // pels
+
+// Copies the pels of `r` (window coordinates) between the framebuffer and a window-sized surface.
+void copy_part(const lx::gpi::Surface& fb, const lx::gpi::Surface& window, POINTL origin, const RECTL& r,
+               bool to_window)
+{
+    for (LONG y = r.yBottom; y < r.yTop; ++y) {
+        uint32_t* a = fb.row(y + origin.y) + origin.x + r.xLeft;
+        uint32_t* b = window.row(y) + r.xLeft;
+        if (to_window)
+            std::copy(a, a + (r.xRight - r.xLeft), b);
+        else
+            std::copy(b, b + (r.xRight - r.xLeft), a);
+    }
+}
 
 std::map<HPS, Paint>& paints()
 {
@@ -177,16 +199,32 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint)
         RECTL wanted = w->invalid ? offset(*w->invalid, o.x, o.y) : RECTL{o.x, o.y, o.x + w->cx, o.y + w->cy};
         RECTL drawn = rect_intersect(wanted, visible);
         if (rect_empty(drawn)) drawn = RECTL{0, 0, 0, 0};
-        // The window's pels inside the framebuffer; a window that reaches past its top-level
-        // window's edges gets the part inside.
-        RECTL whole = rect_intersect(RECTL{o.x, o.y, o.x + w->cx, o.y + w->cy}, RECTL{0, 0, fb.cx, fb.cy});
-        lx::gpi::Surface mine = rect_empty(whole) ? lx::gpi::Surface{} : fb.sub(whole);
-        RECTL clip = rect_empty(drawn) ? RECTL{0, 0, 0, 0} : offset(drawn, -whole.xLeft, -whole.yBottom);
+        RECTL clip = rect_empty(drawn) ? RECTL{0, 0, 0, 0} : offset(drawn, -o.x, -o.y);  // window coordinates
+        Paint paint;
+        paint.hwnd = hwnd;
+        paint.top = top->handle;
+        paint.drawn = drawn;
+        lx::gpi::Surface mine{};
+        if (o.x >= 0 && o.y >= 0) {
+            // The window's own pels in the framebuffer, cut at its top-level window's edges.
+            RECTL whole =
+                rect_intersect(RECTL{o.x, o.y, o.x + w->cx, o.y + w->cy}, RECTL{0, 0, fb.cx, fb.cy});
+            if (!rect_empty(whole)) mine = fb.sub(whole);
+        } else if (!rect_empty(clip) && int64_t{clip.xRight} * clip.yTop <= kScratchLimit) {
+            paint.scratch.resize(static_cast<size_t>(clip.xRight) * static_cast<size_t>(clip.yTop));
+            mine = lx::gpi::Surface{paint.scratch.data(), clip.xRight, clip.yTop, clip.xRight};
+            copy_part(fb, mine, o, clip, true);
+            paint.scratch_surface = mine;
+            paint.origin = o;
+        } else {
+            clip = RECTL{0, 0, 0, 0};
+            paint.drawn = clip;
+        }
         made = lx::gpi::create_window_ps(mine, clip);
         if (made) {
             w->invalid.reset();
             w->painted = ++g_mark;
-            paints()[made] = Paint{hwnd, top->handle, drawn};
+            paints()[made] = std::move(paint);
             if (prclPaint) *prclPaint = clip;
         }
     }
@@ -200,10 +238,15 @@ BOOL WinEndPaint(HPS hps)
     auto it = all.find(hps);
     BOOL ok = it != all.end() ? TRUE : FALSE;
     if (ok) {
-        Paint p = it->second;
+        Paint p = std::move(it->second);
         all.erase(it);
         lx::gpi::destroy_window_ps(hps);  // the window was validated when its paint began
         if (Window* top = find_window(p.top)) {
+            if (p.scratch_surface.top && !rect_empty(p.drawn)) {
+                // What was drawn lies inside the framebuffer: the paint's clip was cut to it.
+                copy_part(top_level_surface(*top), p.scratch_surface, p.origin,
+                          offset(p.drawn, -p.origin.x, -p.origin.y), false);
+            }
             if (!rect_empty(p.drawn))
                 top->unpresented = top->unpresented ? rect_union(*top->unpresented, p.drawn) : p.drawn;
             // Children paint after their parents: the screen gets the whole picture at once.

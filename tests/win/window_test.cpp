@@ -108,6 +108,36 @@ TEST_F(WinTest, InvalidateRectGivesOnePaintClippedToTheRectangle)
     EXPECT_EQ(seen.yTop, 60);
 }
 
+TEST_F(WinTest, AWindowReachingPastItsTopLevelWindowPaintsInItsOwnCoordinates)
+{
+    struct Dot {
+        static MRESULT proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
+        {
+            if (msg != WM_PAINT) return WinDefWindowProc(hwnd, msg, mp1, mp2);
+            RECTL clip;
+            HPS hps = WinBeginPaint(hwnd, 0, &clip);
+            style::Canvas c;
+            if (gpi::ps_target(hps, &c.surface, &c.clip)) {
+                style::fill(c, RECTL{0, 0, 40, 40}, 0x00ff00);
+                style::fill(c, RECTL{15, 15, 16, 16}, 0xff0000);  // one pel at (15, 15) of the window
+            }
+            WinEndPaint(hps);
+            return nullptr;
+        }
+    };
+    WinRegisterClass(hab, "Dot", Dot::proc, 0, 0);
+    HWND top = WinCreateWindow(HWND_DESKTOP, "Rec", nullptr, WS_VISIBLE, 0, 0, 100, 100, 0, HWND_TOP, 1,
+                               nullptr, nullptr);
+    // Ten pels left of and below the top-level window's corner.
+    WinCreateWindow(top, "Dot", nullptr, WS_VISIBLE, -10, -10, 40, 40, 0, HWND_TOP, 2, nullptr, nullptr);
+    idle();
+    gpi::Surface fb = framebuffer(top);
+    EXPECT_EQ(fb.row(5)[5], 0xff0000u);
+    EXPECT_EQ(fb.row(0)[0], 0x00ff00u);
+    EXPECT_EQ(fb.row(29)[29], 0x00ff00u);
+    EXPECT_EQ(fb.row(30)[30] & 0xffffff, 0xffffffu);  // the parent's own white beyond the child
+}
+
 TEST_F(WinTest, PaintedPelsReachTheFramebuffer)
 {
     HWND client = 0;
