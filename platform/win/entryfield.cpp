@@ -1,6 +1,7 @@
 #include "platform/win/entryfield.h"
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <vector>
 
@@ -228,10 +229,14 @@ bool key(HWND hwnd, EntryFieldData* d, MPARAM mp1, MPARAM mp2)
     if (flags & KC_KEYUP) return false;
     USHORT ch = SHORT1FROMMP(mp2), vk = SHORT2FROMMP(mp2);
     bool shift = flags & KC_SHIFT, ctrl = flags & KC_CTRL, alt = flags & KC_ALT;
-    if (alt) return false;
-    if ((flags & KC_VIRTUALKEY) && virtual_key(hwnd, d, vk, shift, ctrl)) return true;
+    // Alt with a letter or digit is a mnemonic for someone else; a symbol typed with Alt held is
+    // what a right Alt (AltGr) key types on many layouts.
+    bool typed = (flags & KC_CHAR) && ch >= 0x20 && ch <= 0xff;
+    bool symbol = typed && !std::isalnum(ch);
+    if (alt && !symbol) return false;
+    if (!alt && (flags & KC_VIRTUALKEY) && virtual_key(hwnd, d, vk, shift, ctrl)) return true;
     if (!(flags & KC_CHAR)) return false;
-    if (ctrl) return control_key(hwnd, d, ch);
+    if (ctrl && !alt) return control_key(hwnd, d, ch);
     if (ch < 0x20 || ch > 0xff) return false;
     if (d->text.type(static_cast<unsigned char>(ch))) {
         text_changed(hwnd, d);

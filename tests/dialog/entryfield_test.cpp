@@ -92,6 +92,14 @@ INSTANTIATE_TEST_SUITE_P(
              {chars(".BMP"), keys({{VK_LEFT, KC_CTRL | KC_SHIFT}, {VK_LEFT, KC_CTRL | KC_SHIFT}})},
              "PICS.BMP",
              {0, 8}},
+        Edit{"AltGrSymbolsAreTyped",
+             {[](HWND) {
+                 type('\\', KC_ALT | KC_CTRL);
+                 type('@', KC_ALT);
+                 type('f', KC_ALT);  // a mnemonic: not typed
+             }},
+             "PICS\\@",
+             {6, 6}},
         Edit{"KeyUpIsIgnored", {[](HWND) { type('Z', KC_KEYUP); }}, "PICS", {4, 4}},
         Edit{"ControlCharacterRefused", {[](HWND) { type(0x07); }}, "PICS", {4, 4}}),
     [](const testing::TestParamInfo<Edit>& info) { return info.param.what; });
