@@ -38,6 +38,16 @@ dark=$(e2e_count_colour "$E2E_TMP/mouse.png" "$px" "$py" "$pw" "$ph" "#000000")
 e2e_click "$frame" 300 300
 e2e_wait_until 3 test "$(e2e_windows | wc -l)" -eq 1 || e2e_fail "a click elsewhere left the pull-down"
 
+# A click on an item chooses it: About brings its dialog, Enter closes that.
+e2e_click "$frame" 20 10
+e2e_wait_until 3 test "$(e2e_windows | wc -l)" -eq 2 || e2e_fail "click: no pull-down for About"
+popup=$(e2e_windows | grep -v "^$frame\$" | head -1)
+e2e_click "$popup" 40 43
+e2e_wait_until 5 test "$(e2e_windows | wc -l)" -eq 2 || e2e_fail "About: no dialog"
+[ "$(e2e_windows | grep -c "^$popup\$")" -eq 0 ] || e2e_fail "About: the pull-down stayed"
+e2e_key Return
+e2e_wait_until 5 test "$(e2e_windows | wc -l)" -eq 1 || e2e_fail "About: Enter left the dialog"
+
 # A resize repaints the whole client.
 xdotool windowsize --sync "$frame" 500 350
 sleep 0.5
