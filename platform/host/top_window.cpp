@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <new>
 #include <vector>
 
 namespace lx::host {
@@ -115,8 +116,22 @@ gpi::Surface TopWindow::framebuffer(int cx, int cy)
     cy = std::max(cy, 0);
     size_t need = static_cast<size_t>(cx) * static_cast<size_t>(cy);
     if (need > capacity_) {
-        pels_ = std::make_unique_for_overwrite<uint32_t[]>(need);
-        capacity_ = need;
+        // Beyond any screen, or refused memory: nothing to draw on rather than an abort.
+        constexpr size_t kMostPels = size_t{1} << 27;
+        pels_.reset();
+        capacity_ = 0;
+        if (need <= kMostPels) {
+            try {
+                pels_ = std::make_unique_for_overwrite<uint32_t[]>(need);
+                capacity_ = need;
+            } catch (const std::bad_alloc&) {
+            }
+        }
+        if (!pels_) {
+            cx = 0;
+            cy = 0;
+            need = 0;
+        }
     }
     surface_ = gpi::Surface{need ? pels_.get() : nullptr, cx, cy, cx};
     return surface_;

@@ -263,6 +263,20 @@ TEST_F(WinTest, BadHandlesAndArgumentsAreRefused)
               0u);
 }
 
+TEST_F(WinTest, AWindowLargerThanAnyScreenPaintsNothingAndBreaksNothing)
+{
+    HWND client = 0;
+    HWND frame = make_std_window(&client);
+    idle();
+    EXPECT_TRUE(WinSetWindowPos(frame, 0, 0, 0, 32767, 32767, SWP_SIZE));
+    idle();
+    EXPECT_EQ(framebuffer(frame).cx, 0);  // sized, but with no pels to paint on
+    EXPECT_TRUE(WinSetWindowPos(frame, 0, 0, 0, 300, 200, SWP_SIZE));
+    idle();
+    EXPECT_EQ(lifecycle_of(client).back(), WM_PAINT);
+    EXPECT_EQ(framebuffer(frame).cx, 300);
+}
+
 TEST_F(WinTest, CreateRefusedByTheProcedureLeavesNoWindow)
 {
     struct Refuse {
