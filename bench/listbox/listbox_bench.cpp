@@ -171,7 +171,11 @@ int main(int argc, char** argv)
     auto ms = benchmark::kMillisecond;
     benchmark::RegisterBenchmark("listbox-fill-100k-sorted/ours", FillOurs)->Unit(ms);
     benchmark::RegisterBenchmark("listbox-fill-100k-sorted/std::multiset", FillMultiset)->Unit(ms);
-    benchmark::RegisterBenchmark("listbox-fill-100k-sorted/shifted-vector", FillShiftedVector)->Unit(ms);
+    // Seconds per run: three single runs tell enough.
+    benchmark::RegisterBenchmark("listbox-fill-100k-sorted/shifted-vector", FillShiftedVector)
+        ->Unit(ms)
+        ->Iterations(1)
+        ->Repetitions(3);
     benchmark::RegisterBenchmark("listbox-fill-100k-sorted/floor", FillFloor)->Unit(ms);
     benchmark::RegisterBenchmark("listbox-paint-100k/ours", PaintOurs)->Unit(ms);
     benchmark::RegisterBenchmark("listbox-paint-100k/floor", RowsFloor)->Unit(ms);
