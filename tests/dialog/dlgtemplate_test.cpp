@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 
 #include "tests/dialog/template_builder.h"
 
@@ -158,6 +159,26 @@ TEST(DialogTemplate, EveryTruncationIsRefusedOrReadWithinBounds)
     for (size_t n = 0; n < bytes.size(); ++n) {
         std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + n);
         EXPECT_FALSE(read_dialog_template(cut)) << n;
+    }
+}
+
+TEST(DialogTemplate, DamagedBytesAreReadWithinBoundsOrRefused)
+{
+    auto good = build_template(test::open_like_items(), FCF_DLGBORDER);
+    std::mt19937 random(5);
+    for (int round = 0; round < 2000; ++round) {
+        auto bytes = good;
+        for (int k = 0; k < 1 + round % 4; ++k)
+            bytes[random() % bytes.size()] = static_cast<uint8_t>(random());
+        auto t = read_dialog_template(bytes);
+        if (!t) continue;
+        // What is read names only items that exist.
+        ASSERT_FALSE(t->items.empty());
+        for (size_t i = 1; i < t->items.size(); ++i) {
+            ASSERT_GE(t->items[i].parent, 0);
+            ASSERT_LT(static_cast<size_t>(t->items[i].parent), i);
+        }
+        ASSERT_LT(t->focus_item.value_or(0), t->items.size());
     }
 }
 
