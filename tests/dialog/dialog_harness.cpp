@@ -25,6 +25,7 @@ HAB g_hab = 0;
 MRESULT owner_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
 {
     if (msg == WM_BUTTON1DOWN || msg == WM_CHAR) ++DialogHarness::owner_inputs;
+    if (msg == WM_PAINT) ++DialogHarness::owner_paints;
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
 }
 
@@ -39,6 +40,7 @@ void add_test_dialog()
 
 DialogHarness* DialogHarness::current = nullptr;
 int DialogHarness::owner_inputs = 0;
+int DialogHarness::owner_paints = 0;
 
 std::ostream& operator<<(std::ostream& os, const Note& n)
 {

@@ -33,6 +33,7 @@ using Step = std::function<void(HWND dlg)>;
 class DialogHarness : public testing::Test {
 public:
     static int owner_inputs;  // mouse presses and keys the owner's client received
+    static int owner_paints;  // and its WM_PAINTs
 
 protected:
     void SetUp() override;

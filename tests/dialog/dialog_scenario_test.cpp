@@ -33,6 +33,19 @@ TEST_F(Scenario, RunsModallyOverADisabledOwnerAndGivesTheFocusBack)
     EXPECT_EQ(focus(), owner_client);
 }
 
+TEST_F(Scenario, TheOwnerStillPaintsUnderTheDialog)
+{
+    int before = 0;
+    run({[&](HWND) {
+             before = owner_paints;
+             WinInvalidateRect(owner_client, nullptr, FALSE);
+         },
+         [&](HWND dlg) {
+             EXPECT_GT(owner_paints, before);
+             WinDismissDlg(dlg, 0);
+         }});
+}
+
 TEST_F(Scenario, DialogUnitsFollowTheSystemFont)
 {
     host::FontMetrics m = host::Font::system().metrics();
