@@ -110,6 +110,11 @@ MRESULT DialogHarness::dialog_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2
             if (SHORT1FROMMP(mp1) < kQueueRounds) {
                 WinPostMsg(hwnd, kStepMessage, MPFROMSHORT(SHORT1FROMMP(mp1) + 1), MPVOID);
             } else if (h->next_step_ < h->steps_.size()) {
+                // Paints come only when the queue is empty, which the steps never leave it: let
+                // them run here, so that every state a step looks at has been drawn too.
+                QMSG paint;
+                while (WinPeekMsg(g_hab, &paint, 0, WM_PAINT, WM_PAINT, PM_REMOVE))
+                    WinDispatchMsg(g_hab, &paint);
                 h->steps_[h->next_step_++](hwnd);
                 WinPostMsg(hwnd, kStepMessage, MPVOID, MPVOID);
             } else {

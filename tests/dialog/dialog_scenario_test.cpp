@@ -41,9 +41,6 @@ TEST_F(Scenario, TheOwnerStillPaintsUnderTheDialog)
              WinInvalidateRect(owner_client, nullptr, FALSE);
          },
          [&](HWND dlg) {
-             // The steps keep the queue busy, which holds paints back: let them come now.
-             QMSG qmsg;
-             while (WinPeekMsg(0, &qmsg, 0, WM_PAINT, WM_PAINT, PM_REMOVE)) WinDispatchMsg(0, &qmsg);
              EXPECT_GT(owner_paints, before);
              WinDismissDlg(dlg, 0);
          }});
