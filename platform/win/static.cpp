@@ -44,6 +44,16 @@ void create_static(HWND hwnd, const CREATESTRUCT* create)
     set_window_data(hwnd, std::move(data));
 }
 
+// The one line a text static shows: at the top of its box unless DT_VCENTER or DT_BOTTOM says
+// otherwise; a box lower than a line shows what fits of it.
+RECTL text_line(const RECTL& r, ULONG style_bits)
+{
+    LONG line = host::Font::system().metrics().height;
+    if (r.yTop - r.yBottom <= line || (style_bits & DT_VCENTER)) return r;
+    if (style_bits & DT_BOTTOM) return RECTL{r.xLeft, r.yBottom, r.xRight, r.yBottom + line};
+    return RECTL{r.xLeft, r.yTop - line, r.xRight, r.yTop};
+}
+
 void paint_static(HWND hwnd)
 {
     ULONG style_bits = window_style(hwnd);
@@ -56,7 +66,7 @@ void paint_static(HWND hwnd)
                 auto align = (style_bits & DT_CENTER)  ? style::Align::centre
                              : (style_bits & DT_RIGHT) ? style::Align::right
                                                        : style::Align::left;
-                style::text(c, r, text, style::colour::text, align);
+                style::text(c, text_line(r, style_bits), text, style::colour::text, align);
                 break;
             }
             case SS_GROUPBOX: {
