@@ -13,7 +13,9 @@ std::string g_failure;
 constexpr SIZEL kHeadlessDesktop{1600, 1000};
 
 // Xlib's own handler ends the process on any error, and a request to a window that another client
-// (or the host) has just destroyed is an error. Such races are harmless to us.
+// (or the host) has just destroyed is an error. Such races are harmless to us. Installed before SDL
+// starts, because SDL keeps the handler it finds and puts it back when it quits, just before it
+// closes its connections and so reads the errors still pending on them.
 int ignore_x_error(Display*, XErrorEvent*)
 {
     return 0;
@@ -30,11 +32,10 @@ bool video_available(std::string* why)
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
         SDL_SetHint(SDL_HINT_APP_NAME, "Lantorix");
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");  // closing is WM_CLOSE's business
+        XSetErrorHandler(ignore_x_error);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
             g_up = true;
             g_failure.clear();
-            const char* driver = SDL_GetCurrentVideoDriver();
-            if (driver && std::strcmp(driver, "x11") == 0) XSetErrorHandler(ignore_x_error);
             SDL_StartTextInput();
         } else {
             g_failure = SDL_GetError();
