@@ -28,6 +28,11 @@ struct MenuBar : WindowData {
     HWND popup = 0;
     int popup_selected = -1;
     HWND focus_before = 0;
+    // A pull-down opened by keyboard ignores the pointer until it moves: one resting over a row
+    // must not take the selection away from the keys.
+    bool pointer_still = false;
+    bool pointer_seen = false;
+    POINTL pointer_at{0, 0};
 };
 
 struct PopupData : WindowData {
@@ -153,6 +158,8 @@ void open_popup(HWND bar, int item, bool select_first)
     if (!m || !popup) return;
     m->popup = popup;
     m->popup_selected = -1;
+    m->pointer_still = select_first;
+    m->pointer_seen = false;
     if (select_first) {
         for (size_t i = 0; i < it.submenu.size(); ++i) {
             if (it.submenu[i].selectable()) {
@@ -381,6 +388,14 @@ MRESULT bar_mouse(HWND bar, USHORT msg, LONG x, LONG y)
             break;
         case WM_MOUSEMOVE:
             if (!m->active) break;
+            if (m->pointer_still) {
+                if (!m->pointer_seen || (m->pointer_at.x == x && m->pointer_at.y == y)) {
+                    m->pointer_seen = true;
+                    m->pointer_at = POINTL{x, y};
+                    break;
+                }
+                m->pointer_still = false;
+            }
             if (p.in_popup && m->popup_selected != p.row) {
                 bool ok = p.row >= 0 && (*open_items(*m))[p.row].selectable();
                 m->popup_selected = ok ? p.row : -1;

@@ -250,5 +250,25 @@ TEST_F(MenuTest, ThePullDownShowsItsItems)
     EXPECT_GT(dark_in_about, 20);     // "About Lantorix..." is written
 }
 
+TEST_F(MenuTest, APointerRestingOverThePullDownLeavesTheKeysTheirChoice)
+{
+    key(SDLK_f, KMOD_LALT, "f");
+    ASSERT_NE(popup(), 0u);
+    POINTL about = row_centre(2);
+    move(popup(), about.x, about.y);  // the pull-down appeared under the pointer
+    move(popup(), about.x, about.y);
+    key(SDLK_RETURN, 0, nullptr);
+    idle();
+    EXPECT_EQ(commands(), (std::vector<USHORT>{10}));
+
+    key(SDLK_f, KMOD_LALT, "f");
+    ASSERT_NE(popup(), 0u);
+    move(popup(), about.x, about.y);
+    move(popup(), about.x + 3, about.y);  // moved: now the pointer chooses
+    key(SDLK_RETURN, 0, nullptr);
+    idle();
+    EXPECT_EQ(commands(), (std::vector<USHORT>{10, 11}));
+}
+
 }  // namespace
 }  // namespace lx::win::test
