@@ -93,13 +93,13 @@ int main(int argc, char* argv[])
         } else if (a == "--output") {
             output = args[++i];
         } else if (a == "--png") {
-            const std::string& spec = args[++i];
-            size_t eq = spec.find('=');
+            const std::string& png_arg = args[++i];
+            size_t eq = png_arg.find('=');
             if (eq == std::string::npos || eq == 0) return usage();
             int id = 0;
-            auto [end, ec] = std::from_chars(spec.data(), spec.data() + eq, id);
-            if (ec != std::errc() || end != spec.data() + eq) return usage();
-            pngs.emplace_back(id, spec.substr(eq + 1));
+            auto [end, ec] = std::from_chars(png_arg.data(), png_arg.data() + eq, id);
+            if (ec != std::errc() || end != png_arg.data() + eq) return usage();
+            pngs.emplace_back(id, png_arg.substr(eq + 1));
         } else if (!a.empty() && a[0] == '-') {
             return usage();
         } else {

@@ -23,7 +23,7 @@ inline size_t RowBytes(uint32_t cx, uint32_t bits)
     return (size_t(cx) * bits + 31) / 32 * 4;
 }
 
-inline std::vector<BYTE> Os2Bitmap(const BitmapSpec& spec)
+inline std::vector<BYTE> Os2Bitmap(const BitmapSpec& picture)
 {
     std::vector<BYTE> file(26, 0);
     auto put16 = [&](size_t at, uint32_t v) {
@@ -33,28 +33,28 @@ inline std::vector<BYTE> Os2Bitmap(const BitmapSpec& spec)
     file[0] = 'B';
     file[1] = 'M';
     file[14] = 12;
-    put16(18, spec.cx);
-    put16(20, spec.cy);
+    put16(18, picture.cx);
+    put16(20, picture.cy);
     put16(22, 1);
-    put16(24, spec.bits);
-    for (uint32_t c : spec.colours) {
+    put16(24, picture.bits);
+    for (uint32_t c : picture.colours) {
         file.push_back(BYTE(c));
         file.push_back(BYTE(c >> 8));
         file.push_back(BYTE(c >> 16));
     }
     put16(10, uint32_t(file.size()));
-    size_t row_bytes = RowBytes(spec.cx, spec.bits);
-    for (int y = 0; y < spec.cy; ++y) {
+    size_t row_bytes = RowBytes(picture.cx, picture.bits);
+    for (int y = 0; y < picture.cy; ++y) {
         std::vector<BYTE> row(row_bytes, 0);
-        for (int x = 0; x < spec.cx; ++x) {
-            uint32_t v = spec.pel ? spec.pel(x, y) : 0;
-            if (spec.bits == 24) {
+        for (int x = 0; x < picture.cx; ++x) {
+            uint32_t v = picture.pel ? picture.pel(x, y) : 0;
+            if (picture.bits == 24) {
                 row[3 * x] = BYTE(v);
                 row[3 * x + 1] = BYTE(v >> 8);
                 row[3 * x + 2] = BYTE(v >> 16);
             } else {
-                size_t bit = size_t(x) * spec.bits;
-                row[bit / 8] |= BYTE(v << (8 - spec.bits - bit % 8));
+                size_t bit = size_t(x) * picture.bits;
+                row[bit / 8] |= BYTE(v << (8 - picture.bits - bit % 8));
             }
         }
         file.insert(file.end(), row.begin(), row.end());

@@ -25,8 +25,8 @@ struct CheckCase {
 
 std::vector<BYTE> Grey8(uint16_t cx, uint16_t cy)
 {
-    BitmapSpec spec{cx, cy, 8, std::vector<uint32_t>(256), [](int x, int y) { return uint32_t(x + y); }};
-    return Os2Bitmap(spec);
+    BitmapSpec picture{cx, cy, 8, std::vector<uint32_t>(256), [](int x, int y) { return uint32_t(x + y); }};
+    return Os2Bitmap(picture);
 }
 
 std::vector<BYTE> Mono(uint16_t cx, uint16_t cy)
