@@ -150,6 +150,11 @@ struct Ending {
     Note command;
 };
 
+void PrintTo(const Ending& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class DialogEnding : public DialogHarness, public testing::WithParamInterface<Ending> {};
 
 TEST_P(DialogEnding, GivesTheCommandAndTheResult)

@@ -113,6 +113,11 @@ struct Malformed {
     std::function<void(std::vector<uint8_t>&)> damage;
 };
 
+void PrintTo(const Malformed& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class DialogTemplateMalformed : public testing::TestWithParam<Malformed> {};
 
 TEST_P(DialogTemplateMalformed, IsRefused)

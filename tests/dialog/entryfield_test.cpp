@@ -56,6 +56,11 @@ Step chars(const char* s)
     return [=](HWND) { type_text(s); };
 }
 
+void PrintTo(const Edit& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
 class EntryFieldEditing : public DialogHarness, public testing::WithParamInterface<Edit> {};
 
 TEST_P(EntryFieldEditing, GivesTextAndSelection)

@@ -141,6 +141,11 @@ struct EditCase {
     size_t anchor, caret;
 };
 
+void PrintTo(const EditCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class EntryTextEditing : public testing::TestWithParam<EditCase> {};
 
 TEST_P(EntryTextEditing, GivesTextAndSelection)

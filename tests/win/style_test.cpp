@@ -14,6 +14,11 @@ struct Shape {
     std::function<void(const Canvas&, const RECTL&)> draw;
 };
 
+void PrintTo(const Shape& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class StyleClip : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(StyleClip, DrawsOnlyInsideTheClip)
