@@ -2,10 +2,13 @@
 // that accept an entry's 8.3 name or alias and its host name.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/os2.h"
 
 namespace lx::dos {
 
@@ -13,6 +16,14 @@ struct DirEntry {
     std::string host;    // the host's own name
     std::string dos;     // the 8.3 name, upper-cased, or the alias
     unsigned char type;  // d_type from the directory read (DT_UNKNOWN when not known)
+};
+
+// What a search last learned of an entry, and when (CLOCK_MONOTONIC_COARSE, ns).
+struct EntryStatus {
+    bool known = false;
+    int64_t taken_ns = 0;
+    bool listed = false;  // it exists and is a directory or a regular file
+    FILESTATUS status{};
 };
 
 struct HostEntry {
@@ -42,8 +53,16 @@ public:
         return it != by_host_.end() ? &entries_[it->second] : nullptr;
     }
 
+    // The status memo of entries()[i], which searches refresh when it is older than they accept.
+    EntryStatus& status_memo(size_t i) const
+    {
+        if (statuses_.size() != entries_.size()) statuses_.resize(entries_.size());
+        return statuses_[i];
+    }
+
 private:
     std::vector<DirEntry> entries_;
+    mutable std::vector<EntryStatus> statuses_;
     std::unordered_map<std::string, size_t> by_dos_;          // folded
     std::unordered_map<std::string, size_t> by_host_;         // exact bytes
     std::unordered_map<std::string, size_t> by_host_folded_;  // code page 850, folded; first in order

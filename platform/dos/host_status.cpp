@@ -30,22 +30,23 @@ ULONG clamp32(off_t n)
 }  // namespace
 
 // Attributes of a host file as the services report them.
-USHORT host_attributes(const std::string& host_dir, const std::string& host_name, const struct stat& st)
+USHORT host_attributes(int dirfd, const std::string& path, const std::string& host_name,
+                       const struct stat& st)
 {
     USHORT attr = S_ISDIR(st.st_mode) ? FILE_DIRECTORY : 0;
     if (!host_name.empty() && host_name[0] == '.' && host_name != "." && host_name != "..")
         attr |= FILE_HIDDEN;
-    if (faccessat(AT_FDCWD, (host_dir + '/' + host_name).c_str(), W_OK, AT_EACCESS) != 0)
-        attr |= FILE_READONLY;
+    if (faccessat(dirfd, path.c_str(), W_OK, AT_EACCESS) != 0) attr |= FILE_READONLY;
     return attr;
 }
 
 void fill_status(const struct stat& st, USHORT attr, FILESTATUS& out)
 {
     out = FILESTATUS{};
-    set_date_time(st.st_mtime, out.fdateCreation, out.ftimeCreation);
-    set_date_time(st.st_atime, out.fdateLastAccess, out.ftimeLastAccess);
     set_date_time(st.st_mtime, out.fdateLastWrite, out.ftimeLastWrite);
+    out.fdateCreation = out.fdateLastWrite;  // the host keeps no creation time
+    out.ftimeCreation = out.ftimeLastWrite;
+    set_date_time(st.st_atime, out.fdateLastAccess, out.ftimeLastAccess);
     out.cbFile = clamp32(st.st_size);
     out.cbFileAlloc = clamp32(st.st_blocks * 512);
     out.attrFile = attr;

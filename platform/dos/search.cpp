@@ -1,6 +1,9 @@
 #include "platform/dos/search.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+
+#include <time.h>
 
 #include <cstring>
 
@@ -13,10 +16,31 @@ namespace {
 const std::string kDot = ".";
 const std::string kDotDot = "..";
 
-void fill_record(const struct stat& st, USHORT attr, const std::string& name, FILEFINDBUF& out)
+// A search reuses what it learned of an entry for this long: the two searches of a refill, and
+// refills while the user browses, then look at each entry once. Attributes and sizes shown may be
+// this much behind the host's.
+constexpr int64_t kStatusLifetimeNs = 2'000'000'000;
+
+int64_t coarse_now_ns()
 {
-    FILESTATUS status;
-    fill_status(st, attr, status);
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+    return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
+}
+
+// The record of `host` (relative to dirfd, or absolute with AT_FDCWD); false when it is gone, a
+// broken link, or neither a directory nor a regular file.
+bool look_up(int dirfd, const std::string& path, const std::string& host, FILESTATUS* status)
+{
+    struct stat st;
+    if (fstatat(dirfd, path.c_str(), &st, 0) != 0) return false;
+    if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) return false;
+    fill_status(st, host_attributes(dirfd, path, host, st), *status);
+    return true;
+}
+
+void fill_record(const FILESTATUS& status, const std::string& name, FILEFINDBUF& out)
+{
     out = FILEFINDBUF{};
     out.fdateCreation = status.fdateCreation;
     out.ftimeCreation = status.ftimeCreation;
@@ -26,7 +50,7 @@ void fill_record(const struct stat& st, USHORT attr, const std::string& name, FI
     out.ftimeLastWrite = status.ftimeLastWrite;
     out.cbFile = status.cbFile;
     out.cbFileAlloc = status.cbFileAlloc;
-    out.attrFile = attr;
+    out.attrFile = status.attrFile;
     size_t n = std::min(name.size(), sizeof out.achName - 1);
     std::memcpy(out.achName, name.data(), n);
     out.cchName = static_cast<UCHAR>(n);
@@ -37,6 +61,7 @@ void fill_record(const struct stat& st, USHORT attr, const std::string& name, FI
 Search::Search(std::string host_dir, bool at_root, std::shared_ptr<const DirectoryListing> listing,
                std::string_view pattern, USHORT attributes)
     : host_dir_(std::move(host_dir)),
+      dir_fd_(open(host_dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
       listing_(std::move(listing)),
       pattern_(fold(pattern)),
       literal_(!has_wildcards(pattern)),
@@ -56,6 +81,7 @@ bool Search::matches(size_t position, const std::string& dos) const
 bool Search::next(FILEFINDBUF& out)
 {
     const std::vector<DirEntry>& entries = listing_->entries();
+    int64_t now = coarse_now_ns();
     while (position_ < kDotEntries + entries.size()) {
         size_t i = position_++;
         const DirEntry* e = i < kDotEntries ? nullptr : &entries[i - kDotEntries];
@@ -63,12 +89,27 @@ bool Search::next(FILEFINDBUF& out)
         const std::string& host = e ? e->host : dos;
         if (!matches(i, dos)) continue;
 
-        struct stat st;
-        if (stat((host_dir_ + '/' + host).c_str(), &st) != 0) continue;  // gone, or a broken link
-        if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) continue;
-        USHORT attr = host_attributes(host_dir_, host, st);
-        if (attr & (FILE_HIDDEN | FILE_SYSTEM | FILE_DIRECTORY) & ~attributes_) continue;
-        fill_record(st, attr, dos, out);
+        // By name in the open directory; by full path should it not open.
+        int dirfd = dir_fd_.get();
+        const std::string& path = dirfd >= 0 ? host : host_dir_ + '/' + host;
+        if (dirfd < 0) dirfd = AT_FDCWD;
+        FILESTATUS status;
+        bool listed;
+        if (e) {
+            EntryStatus& memo = listing_->status_memo(i - kDotEntries);
+            if (!memo.known || now - memo.taken_ns >= kStatusLifetimeNs) {
+                memo.listed = look_up(dirfd, path, host, &memo.status);
+                memo.known = true;
+                memo.taken_ns = now;
+            }
+            listed = memo.listed;
+            status = memo.status;
+        } else {
+            listed = look_up(dirfd, path, host, &status);
+        }
+        if (!listed) continue;
+        if (status.attrFile & (FILE_HIDDEN | FILE_SYSTEM | FILE_DIRECTORY) & ~attributes_) continue;
+        fill_record(status, dos, out);
         return true;
     }
     return false;

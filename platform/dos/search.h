@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/dos/directory_listing.h"
+#include "platform/dos/file_table.h"
 #include "platform/os2.h"
 
 namespace lx::dos {
@@ -25,6 +26,7 @@ private:
     bool matches(size_t position, const std::string& dos) const;
 
     std::string host_dir_;
+    UniqueFd dir_fd_;  // the directory, so that each entry is looked up by its name alone
     std::shared_ptr<const DirectoryListing> listing_;
     std::string pattern_;              // folded
     const DirEntry* named_ = nullptr;  // the entry a pattern without wildcards names
