@@ -17,6 +17,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/refill/lists_window.h"
@@ -202,6 +203,15 @@ int main(int argc, char** argv)
         FillFileList(lists.hwnd());
         std::chrono::duration<double, std::milli> first = std::chrono::steady_clock::now() - start;
         std::printf("refill-100k: the first refill, reading the directory, took %.1f ms\n", first.count());
+
+        // Entries' status is reused for two seconds; a refill after that looks at every entry again.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+        start = std::chrono::steady_clock::now();
+        FillDirectoryList(lists.hwnd(), szCurDir);
+        FillFileList(lists.hwnd());
+        std::chrono::duration<double, std::milli> expired = std::chrono::steady_clock::now() - start;
+        std::printf("refill-100k: a refill once the entries' status has expired took %.1f ms\n",
+                    expired.count());
     }
 
     SummaryReporter reporter;
