@@ -29,14 +29,14 @@ struct ListsCase {
 // The host paths of a drive mapping are relative to the tree in the table.
 std::string MapBelow(const lx::test::TempTree& tree, std::string_view drives)
 {
-    std::string drives;
+    std::string mapping;
     while (!drives.empty()) {
         size_t end = drives.find(';');
         std::string_view entry = drives.substr(0, end);
-        drives += std::string(entry.substr(0, 2)) + (tree / entry.substr(2)).string() + ";";
+        mapping += std::string(entry.substr(0, 2)) + (tree / entry.substr(2)).string() + ";";
         drives = end == std::string_view::npos ? std::string_view{} : drives.substr(end + 1);
     }
-    return drives;
+    return mapping;
 }
 
 void PrintTo(const ListsCase& c, std::ostream* os)
