@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/dos/testing.h"
+#include "tests/dos/dos_test_util.h"
 #include "tests/dos/host_tree.h"
 
 namespace {
@@ -14,17 +15,13 @@ constexpr char kSentinel = '#';
 
 enum class Out { Untouched, PrefixOnly, Text };
 
-// The current drive and its directory, as "C:\PICS".
-std::string current()
-{
-    USHORT drive = 0;
-    ULONG map = 0;
-    char dir[64] = {};
-    USHORT cb = sizeof dir;
-    DosQCurDisk(&drive, &map);
-    DosQCurDir(0, dir, &cb);
-    return std::string{static_cast<char>('@' + drive), ':', '\\'} + dir;
-}
+struct Example {
+    const char* input;
+    USHORT result;
+    Out kind;
+    const char* output;
+    const char* current_after;
+};
 
 // Drive C holds PICS and PICS\OLD (current: C:\PICS); drive B, at its root, holds ART; no Q.
 class ResolveTest : public ::testing::Test {
@@ -74,17 +71,22 @@ protected:
         }
     }
 
+    // Each example from a fresh state: its result, its output and what is current afterwards.
+    template <size_t N>
+    void check(const Example (&examples)[N])
+    {
+        for (const Example& e : examples) {
+            SCOPED_TRACE(std::string("input \"") + e.input + "\"");
+            fresh();
+            EXPECT_EQ(resolve(e.input), e.result);
+            expect_output(e.kind, e.output);
+            EXPECT_EQ(lx::test::current_directory(), e.current_after);
+        }
+    }
+
     lx::test::HostTree tree;
     char out[96];
     char in[256];
-};
-
-struct Example {
-    const char* input;
-    USHORT result;
-    Out kind;
-    const char* output;
-    const char* current_after;
 };
 
 TEST_F(ResolveTest, WorkedExamples)
@@ -104,13 +106,7 @@ TEST_F(ResolveTest, WorkedExamples)
         {"none\\dog.bmp", RESOLVE_FAILED, Out::PrefixOnly, "C:\\", "C:\\PICS"},
         {"b:\\art\\x.bmp", RESOLVE_FILE, Out::Text, "B:\\ART\\X.BMP", "B:\\ART"},
     };
-    for (const Example& e : examples) {
-        SCOPED_TRACE(std::string("input \"") + e.input + "\"");
-        fresh();
-        EXPECT_EQ(resolve(e.input), e.result);
-        expect_output(e.kind, e.output);
-        EXPECT_EQ(current(), e.current_after);
-    }
+    check(examples);
 }
 
 TEST_F(ResolveTest, Edges)
@@ -136,13 +132,7 @@ TEST_F(ResolveTest, Edges)
         // a refused directory part leaves the selected drive selected
         {"b:none\\x.bmp", RESOLVE_FAILED, Out::PrefixOnly, "B:\\", "B:\\"},
     };
-    for (const Example& e : examples) {
-        SCOPED_TRACE(std::string("input \"") + e.input + "\"");
-        fresh();
-        EXPECT_EQ(resolve(e.input), e.result);
-        expect_output(e.kind, e.output);
-        EXPECT_EQ(current(), e.current_after);
-    }
+    check(examples);
 }
 
 TEST_F(ResolveTest, DotDotAtTheRootIsAFileName)
@@ -200,7 +190,7 @@ TEST_F(ResolveTest, NameInTheRootMustFitTheBuffer)
     fresh();
     EXPECT_EQ(resolve("\\" + fits + "N"), RESOLVE_FAILED);
     expect_output(Out::PrefixOnly, "C:\\");
-    EXPECT_EQ(current(), "C:\\");
+    EXPECT_EQ(lx::test::current_directory(), "C:\\");
 
     fresh();
     EXPECT_EQ(resolve("\\" + std::string(200, 'N')), RESOLVE_FAILED);
