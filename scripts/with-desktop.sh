@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
 # Runs a command with a private X server (Xvfb) and window manager (openbox) for the end-to-end
 # tests; DISPLAY points at them. In-process tests use SDL's offscreen driver and need neither.
+# Xvfb picks a free display itself (-displayfd), so several runs can share a machine.
 set -u
-for n in $(seq 90 140); do
-  [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { display=:$n; break; }
-done
-Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+fifo=$(mktemp -u)
+mkfifo "$fifo"
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
 xvfb=$!
+read -r -t 10 number <"$fifo"
+rm -f "$fifo"
+if [ -z "${number:-}" ]; then
+  echo "with-desktop: Xvfb did not start" >&2
+  kill $xvfb 2>/dev/null
+  exit 1
+fi
+display=:$number
 for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
 DISPLAY=$display openbox >/dev/null 2>&1 &
 wm=$!
