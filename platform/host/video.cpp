@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <X11/Xlib.h>
 
+#include <unistd.h>
+
 #include <cstring>
 
 namespace lx::host {
@@ -20,6 +22,17 @@ int ignore_x_error(Display*, XErrorEvent*)
 {
     return 0;
 }
+
+// A connection to the X server that breaks (the server ended) cannot be used again, not even to
+// destroy windows: Xlib's own handler calls exit(), whose destructors then wait on the dead
+// connection for ever. End at once instead.
+int lost_display(Display*)
+{
+    static const char message[] = "lantorix: lost the connection to the display\n";
+    ssize_t written = write(STDERR_FILENO, message, sizeof message - 1);
+    (void)written;
+    _exit(0);
+}
 }  // namespace
 
 bool video_available(std::string* why)
@@ -33,6 +46,7 @@ bool video_available(std::string* why)
         SDL_SetHint(SDL_HINT_APP_NAME, "Lantorix");
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");  // closing is WM_CLOSE's business
         XSetErrorHandler(ignore_x_error);
+        XSetIOErrorHandler(lost_display);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
             g_up = true;
             g_failure.clear();
