@@ -5,7 +5,10 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
+
+#include "platform/host/desktop_identity.h"
 
 namespace lx::host {
 namespace {
@@ -44,6 +47,7 @@ bool video_available(std::string* why)
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
         SDL_SetHint(SDL_HINT_APP_NAME, "Lantorix");
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", kProgramName, 1);  // the app id, as the desktop entry is named
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");  // closing is WM_CLOSE's business
         XSetErrorHandler(ignore_x_error);
         XSetIOErrorHandler(lost_display);
