@@ -58,4 +58,10 @@ text=$(heading_height dpi192)
 
 open_dialog scale15 LANTORIX_SCALE=1.5
 [ "$DW"x"$DH" = 720x510 ] || e2e_fail "LANTORIX_SCALE=1.5 over 192 dpi: ${DW}x$DH"
+
+# A setting that is no such number is reported, without its control characters, and ignored.
+open_dialog refused LANTORIX_SCALE=$'2x\e[0m'
+[ "$DW"x"$DH" = 960x680 ] || e2e_fail "a refused LANTORIX_SCALE over 192 dpi: ${DW}x$DH"
+[ "$(cat "$E2E_TMP/stderr")" = 'lantorix: LANTORIX_SCALE "2x?[0m" ignored: not a number from 1 to 4' ] ||
+  e2e_fail "refused LANTORIX_SCALE: $(cat -v "$E2E_TMP/stderr")"
 echo "high dpi: ok (heading $plain_text and $text pels high)"
