@@ -1,6 +1,6 @@
 # make run   install what is missing, build, start the viewer on the samples
 # make test  install what is missing, build, run every test (SANITIZE=1: with ASan and UBSan)
-# make build / bench / fuzz [FUZZ_SECONDS=n] / install [PREFIX=dir] / format
+# make build / bench / fuzz [FUZZ_SECONDS=n] / install [PREFIX=dir] / package / format
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 ifeq ($(SANITIZE),1)
@@ -15,7 +15,7 @@ endif
 PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 180
 
-.PHONY: all deps configure build run test bench fuzz install format clean
+.PHONY: all deps configure build run test bench fuzz install package format clean
 all: build
 
 deps:
@@ -45,6 +45,9 @@ fuzz: deps
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -6,16 +6,18 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/cp850.h"
+#include "platform/host/display_scale.h"
 
 namespace lx::host {
 namespace {
 
-constexpr int kPointSize = 13;  // DejaVu Sans 13 px: a 16-pel line, an 8-pel average character
+constexpr int kPointSize = 13;  // DejaVu Sans 13 px at 1x: a 16-pel line, an 8-pel average character
 constexpr const char* kFamily = "DejaVu Sans";
 
 struct Glyph {
@@ -46,22 +48,56 @@ std::string find_font_file()
     return path;
 }
 
+struct FontCloser {
+    void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
+};
+using FontHandle = std::unique_ptr<TTF_Font, FontCloser>;
+
+FontHandle open_font(const std::string& file, int size)
+{
+    FontHandle font;
+    if (!file.empty()) font.reset(TTF_OpenFont(file.c_str(), size));
+    if (!font) font.reset(TTF_OpenFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", size));
+    if (font) TTF_SetFontHinting(font.get(), TTF_HINTING_LIGHT);
+    return font;
+}
+
+FontMetrics measure(TTF_Font* font)
+{
+    FontMetrics m{TTF_FontHeight(font), TTF_FontAscent(font), 8};
+    int w = 0, h = 0;
+    const char* sample = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    if (TTF_SizeUTF8(font, sample, &w, &h) == 0) m.avg_char_width = (w + 26) / 52;
+    return m;
+}
+
+int scaled(int pels, double scale)
+{
+    return static_cast<int>(std::lround(pels * scale));
+}
+
+FontMetrics scaled(const FontMetrics& m, double scale)
+{
+    return FontMetrics{scaled(m.height, scale), scaled(m.ascent, scale), scaled(m.avg_char_width, scale)};
+}
+
 class FontCache {
 public:
+    // Glyphs are rendered at the scaled size, so text stays crisp. The metrics are those of the
+    // 1x font times the scale: a scaled size's own line height is rounded on its own, and the
+    // dialogs, measured in units of these metrics, would then not grow exactly with the scale.
     FontCache()
     {
+        double scale = display_scale();
+        metrics_ = scaled(metrics_, scale);
         if (TTF_WasInit() == 0 && TTF_Init() != 0) return;
         owns_ttf_ = true;
         std::string file = find_font_file();
-        if (!file.empty()) font_.reset(TTF_OpenFont(file.c_str(), kPointSize));
-        if (!font_) font_.reset(TTF_OpenFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", kPointSize));
+        font_ = open_font(file, scaled(kPointSize, scale));
         if (!font_) return;
-        TTF_SetFontHinting(font_.get(), TTF_HINTING_LIGHT);
-        metrics_.height = TTF_FontHeight(font_.get());
-        metrics_.ascent = TTF_FontAscent(font_.get());
-        int w = 0, h = 0;
-        const char* sample = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
-        if (TTF_SizeUTF8(font_.get(), sample, &w, &h) == 0) metrics_.avg_char_width = (w + 26) / 52;
+        glyph_ascent_ = TTF_FontAscent(font_.get());
+        FontHandle base = scale == 1.0 ? nullptr : open_font(file, kPointSize);
+        metrics_ = base ? scaled(measure(base.get()), scale) : measure(font_.get());
     }
     ~FontCache()
     {
@@ -104,13 +140,14 @@ public:
         return g;
     }
 
+    // The rendered glyphs' baseline lies this far below their top row.
+    int glyph_ascent() const { return glyph_ascent_; }
+
 private:
-    struct FontCloser {
-        void operator()(TTF_Font* f) const { TTF_CloseFont(f); }
-    };
-    std::unique_ptr<TTF_Font, FontCloser> font_;
+    FontHandle font_;
     bool owns_ttf_ = false;
     FontMetrics metrics_{16, 13, 8};
+    int glyph_ascent_ = 13;
     std::array<Glyph, 256> glyphs_{};
     std::array<bool, 256> loaded_{};
 };
@@ -159,7 +196,7 @@ void Font::draw(const gpi::Surface& s, const RECTL& clip, int x, int baseline, s
               std::min<LONG>(clip.xRight, s.cx), std::min<LONG>(clip.yTop, s.cy)};
     if (!s.top || box.xLeft >= box.xRight || box.yBottom >= box.yTop) return;
     // Rendered glyphs are whole lines: their top row lies `ascent` above the baseline.
-    int top_y = baseline + fc.metrics().ascent - 1;
+    int top_y = baseline + fc.glyph_ascent() - 1;
     for (char c : cp850) {
         const Glyph& g = fc.glyph(static_cast<unsigned char>(c));
         if (x >= box.xRight) break;

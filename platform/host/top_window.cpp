@@ -8,6 +8,8 @@
 #include <new>
 #include <vector>
 
+#include "platform/host/desktop_identity.h"
+
 namespace lx::host {
 namespace {
 
@@ -42,6 +44,7 @@ std::unique_ptr<TopWindow> TopWindow::create(WindowKind kind, const WindowPlacem
         return nullptr;
     }
     live_windows().push_back(w);
+    introduce_window(w, kind);
     return std::unique_ptr<TopWindow>(new TopWindow(kind, w));
 }
 
@@ -66,11 +69,7 @@ void TopWindow::set_title(const std::string& utf8)
 
 void TopWindow::set_icon(std::span<const uint32_t, 1024> argb)
 {
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb.data()), 32, 32, 32,
-                                                           32 * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (!icon) return;
-    SDL_SetWindowIcon(window_, icon);
-    SDL_FreeSurface(icon);
+    set_program_icon(window_, argb);
 }
 
 void TopWindow::show()
@@ -91,6 +90,7 @@ void TopWindow::activate()
 void TopWindow::set_modal_for(const TopWindow& owner)
 {
     SDL_SetWindowModalFor(window_, owner.window_);
+    mark_modal(window_);
 }
 
 void TopWindow::move_to(int x, int y)

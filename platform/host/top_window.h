@@ -38,7 +38,8 @@ public:
     uint32_t id() const;
     WindowKind kind() const { return kind_; }
     void set_title(const std::string& utf8);
-    // 32 x 32 pels of 0xAARRGGBB, the top row first.
+    // 32 x 32 pels of 0xAARRGGBB, the top row first: the program's icon, which every window
+    // created later shows too.
     void set_icon(std::span<const uint32_t, 1024> argb);
     void show();
     void hide();

@@ -3,7 +3,12 @@
 #include <SDL2/SDL.h>
 #include <X11/Xlib.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <cstring>
+
+#include "platform/host/desktop_identity.h"
 
 namespace lx::host {
 namespace {
@@ -20,6 +25,17 @@ int ignore_x_error(Display*, XErrorEvent*)
 {
     return 0;
 }
+
+// A connection to the X server that breaks (the server ended) cannot be used again, not even to
+// destroy windows: Xlib's own handler calls exit(), whose destructors then wait on the dead
+// connection for ever. End at once instead.
+int lost_display(Display*)
+{
+    static const char message[] = "lantorix: lost the connection to the display\n";
+    ssize_t written = write(STDERR_FILENO, message, sizeof message - 1);
+    (void)written;
+    _exit(0);
+}
 }  // namespace
 
 bool video_available(std::string* why)
@@ -31,8 +47,10 @@ bool video_available(std::string* why)
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
         SDL_SetHint(SDL_HINT_APP_NAME, "Lantorix");
+        setenv("SDL_VIDEO_WAYLAND_WMCLASS", kProgramName, 1);  // the app id, as the desktop entry is named
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");  // closing is WM_CLOSE's business
         XSetErrorHandler(ignore_x_error);
+        XSetIOErrorHandler(lost_display);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
             g_up = true;
             g_failure.clear();

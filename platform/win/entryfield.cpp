@@ -18,8 +18,7 @@ constexpr USHORT kBlinkTimer = 1;
 constexpr USHORT kDragTimer = 2;
 constexpr ULONG kBlinkMs = 530;
 constexpr ULONG kDragMs = 50;
-constexpr LONG kBorder = 1;
-constexpr LONG kPadX = 3;  // between the border and the text
+constexpr LONG kPadX = 3;  // between the border and the text, at 1x
 constexpr LONG kPadY = 2;
 
 // Per-window state of an entry field.
@@ -49,11 +48,20 @@ bool has_margin(HWND hwnd)
     return window_style(hwnd) & ES_MARGIN;
 }
 
-// Inside the border and padding that ES_MARGIN adds round the text.
+// The border and padding that ES_MARGIN adds round the text.
+LONG margin_x()
+{
+    return style::whole_scale() + style::scaled(kPadX);
+}
+LONG margin_y()
+{
+    return style::whole_scale() + style::scaled(kPadY);
+}
+
 RECTL text_area(HWND hwnd)
 {
     RECTL r = control_rect(hwnd);
-    LONG dx = has_margin(hwnd) ? kBorder + kPadX : 1, dy = has_margin(hwnd) ? kBorder + kPadY : 0;
+    LONG dx = has_margin(hwnd) ? margin_x() : style::whole_scale(), dy = has_margin(hwnd) ? margin_y() : 0;
     return RECTL{r.xLeft + dx, r.yBottom + dy, r.xRight - dx, r.yTop - dy};
 }
 
@@ -344,12 +352,16 @@ void paint(HWND hwnd, const EntryFieldData* d)
         if (d->focused && d->caret_shown) {
             LONG cx = x0 + x[t.caret()];
             if (t.insert_mode() || t.caret() >= t.text().size()) {
-                style::fill(inner,
-                            RECTL{cx, area.yBottom, cx + (t.insert_mode() ? 1 : m.avg_char_width), area.yTop},
-                            style::colour::text);
+                style::fill(
+                    inner,
+                    RECTL{cx, area.yBottom, cx + (t.insert_mode() ? style::whole_scale() : m.avg_char_width),
+                          area.yTop},
+                    style::colour::text);
             } else {
-                style::fill(inner, RECTL{cx, area.yBottom, x0 + x[t.caret() + 1], area.yBottom + 2},
-                            style::colour::text);
+                style::fill(
+                    inner,
+                    RECTL{cx, area.yBottom, x0 + x[t.caret() + 1], area.yBottom + 2 * style::whole_scale()},
+                    style::colour::text);
             }
         }
     });
@@ -362,7 +374,7 @@ void create(HWND hwnd, const CREATESTRUCT* cs)
     set_window_data(hwnd, std::move(d));
     // The margin lies round the given box, so that a box one line high still shows a whole line.
     if (cs && (cs->flStyle & ES_MARGIN)) {
-        auto mx = static_cast<SHORT>(kBorder + kPadX), my = static_cast<SHORT>(kBorder + kPadY);
+        auto mx = static_cast<SHORT>(margin_x()), my = static_cast<SHORT>(margin_y());
         WinSetWindowPos(hwnd, 0, static_cast<SHORT>(cs->x - mx), static_cast<SHORT>(cs->y - my),
                         static_cast<SHORT>(cs->cx + 2 * mx), static_cast<SHORT>(cs->cy + 2 * my),
                         SWP_MOVE | SWP_SIZE);

@@ -13,7 +13,7 @@
 namespace lx::win {
 namespace {
 
-constexpr LONG kDefaultWidth = 800;  // FCF_SHELLPOSITION: room for a picture, on any desktop
+constexpr LONG kDefaultWidth = 800;  // FCF_SHELLPOSITION at 1x: room for a picture, on any desktop
 constexpr LONG kDefaultHeight = 600;
 
 void layout_frame(HWND frame)
@@ -115,8 +115,8 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, P
         SIZEL desk = desktop_size();
         LONG cx = 0, cy = 0, x = 0, y = 0;
         if (fcf & FCF_SHELLPOSITION) {
-            cx = std::min<LONG>(kDefaultWidth, desk.cx * 9 / 10);
-            cy = std::min<LONG>(kDefaultHeight, desk.cy * 9 / 10);
+            cx = std::min<LONG>(style::scaled(kDefaultWidth), desk.cx * 9 / 10);
+            cy = std::min<LONG>(style::scaled(kDefaultHeight), desk.cy * 9 / 10);
             x = (desk.cx - cx) / 2;
             y = (desk.cy - cy) / 2;
         }

@@ -14,9 +14,8 @@ namespace lx::win {
 namespace {
 
 constexpr LONG kNone = -1;
-constexpr LONG kBorder = 1;
 constexpr LONG kWheelRows = 3;
-constexpr LONG kMinThumb = 12;
+constexpr LONG kMinThumb = 12;  // at 1x
 constexpr USHORT kRepeatTimer = 1;
 constexpr ULONG kFirstRepeatMs = 300;
 constexpr ULONG kRepeatMs = 50;
@@ -59,7 +58,7 @@ LONG count_of(const ListBoxData* d)
 
 LONG row_height()
 {
-    return host::Font::system().metrics().height + 2;
+    return host::Font::system().metrics().height + style::scaled(2);
 }
 
 LONG max_top(const ListBoxData* d, const Layout& l)
@@ -72,8 +71,9 @@ Layout layout_of(HWND hwnd, const ListBoxData* d)
     RECTL r = control_rect(hwnd);
     Layout l{};
     l.row_height = row_height();
-    LONG bar_width = std::max<LONG>(15, host::Font::system().metrics().height);
-    RECTL inner{r.xLeft + kBorder, r.yBottom + kBorder, r.xRight - kBorder, r.yTop - kBorder};
+    LONG bar_width = std::max<LONG>(style::scaled(15), host::Font::system().metrics().height);
+    LONG border = style::whole_scale();
+    RECTL inner{r.xLeft + border, r.yBottom + border, r.xRight - border, r.yTop - border};
     l.bar = RECTL{std::max(inner.xLeft, inner.xRight - bar_width), inner.yBottom, inner.xRight, inner.yTop};
     l.rows = RECTL{inner.xLeft, inner.yBottom, l.bar.xLeft, inner.yTop};
     l.full_rows = std::max<LONG>(1, (l.rows.yTop - l.rows.yBottom) / l.row_height);
@@ -84,7 +84,7 @@ Layout layout_of(HWND hwnd, const ListBoxData* d)
     LONG count = count_of(d), track = l.track.yTop - l.track.yBottom;
     if (count > l.full_rows && track > 0) {
         LONG length = std::clamp<LONG>(static_cast<LONG>(int64_t{track} * l.full_rows / count),
-                                       std::min(kMinThumb, track), track);
+                                       std::min(style::scaled(kMinThumb), track), track);
         LONG offset = static_cast<LONG>(int64_t{track - length} * d->top / std::max<LONG>(1, max_top(d, l)));
         l.thumb = RECTL{l.track.xLeft, l.track.yTop - offset - length, l.track.xRight, l.track.yTop - offset};
     } else {
@@ -448,9 +448,11 @@ void paint(HWND hwnd, const ListBoxData* d)
                 auto item = static_cast<LONG>(i);
                 style::list_row(rows, rr, text, item == d->selection, d->focused && item == d->cursor);
             });
-        if (d->focused && count_of(d) == 0)
-            style::focus_mark(rows, RECTL{l.rows.xLeft + 1, l.rows.yTop - l.row_height, l.rows.xRight - 1,
-                                          l.rows.yTop - 1});
+        if (d->focused && count_of(d) == 0) {
+            LONG line = style::whole_scale();
+            style::focus_mark(rows, RECTL{l.rows.xLeft + line, l.rows.yTop - l.row_height,
+                                          l.rows.xRight - line, l.rows.yTop - line});
+        }
         style::scroll_track(c, l.track);
         bool held = d->pointer_inside;
         style::scroll_arrow(c, l.up, true, held && d->pressed == Part::up_arrow);

@@ -13,12 +13,13 @@
 namespace lx::win {
 namespace {
 
-constexpr LONG kTextPad = 10;     // each side of an item's text (style::menu_item indents by as much)
-constexpr LONG kBarIndent = 4;    // before the first action bar item
-constexpr LONG kPopupBorder = 2;  // style::popup_border
+// At 1x.
+constexpr LONG kTextPad = 10;   // each side of an item's text (style::menu_item indents by as much)
+constexpr LONG kBarIndent = 4;  // before the first action bar item
 constexpr LONG kSeparatorHeight = 8;
 constexpr LONG kPopupMinWidth = 140;
 constexpr LONG kPopupShortcutRoom = 24;
+constexpr LONG kRowPad = 6;  // a row's height beyond the font's line
 
 struct MenuBar : WindowData {
     std::vector<MenuItem> items;
@@ -43,7 +44,7 @@ HWND g_active_bar = 0;
 
 LONG row_height()
 {
-    return host::Font::system().metrics().height + 6;
+    return host::Font::system().metrics().height + style::scaled(kRowPad);
 }
 
 std::string without_tildes(const std::string& s)
@@ -64,10 +65,11 @@ LONG text_width(const std::string& s)
 void layout_bar(MenuBar& m, LONG cy)
 {
     m.item_rects.clear();
-    LONG x = kBarIndent;
+    LONG x = style::scaled(kBarIndent);
     for (const MenuItem& item : m.items) {
-        LONG w = (item.style & MIS_SEPARATOR) ? kSeparatorHeight : text_width(item.text) + 2 * kTextPad;
-        m.item_rects.push_back(RECTL{x, 1, x + w, cy});
+        LONG w = (item.style & MIS_SEPARATOR) ? style::scaled(kSeparatorHeight)
+                                              : text_width(item.text) + 2 * style::scaled(kTextPad);
+        m.item_rects.push_back(RECTL{x, style::whole_scale(), x + w, cy});  // above the bar's bottom line
         x += w;
     }
 }
@@ -78,15 +80,22 @@ const std::vector<MenuItem>* open_items(const MenuBar& m)
     return &m.items[m.selected].submenu;
 }
 
+// style::popup_border: two lines.
+LONG popup_border()
+{
+    return 2 * style::whole_scale();
+}
+
 SIZEL popup_size(const std::vector<MenuItem>& items)
 {
-    LONG w = kPopupMinWidth, h = 2 * kPopupBorder;
+    LONG w = style::scaled(kPopupMinWidth), h = 2 * popup_border();
     for (const MenuItem& item : items) {
         if (item.style & MIS_SEPARATOR)
-            h += kSeparatorHeight;
+            h += style::scaled(kSeparatorHeight);
         else {
             h += row_height();
-            w = std::max(w, text_width(item.text) + 2 * kTextPad + 2 * kPopupBorder + kPopupShortcutRoom);
+            w = std::max(w, text_width(item.text) + 2 * style::scaled(kTextPad) + 2 * popup_border() +
+                                style::scaled(kPopupShortcutRoom));
         }
     }
     return SIZEL{w, h};
@@ -96,10 +105,10 @@ SIZEL popup_size(const std::vector<MenuItem>& items)
 std::vector<RECTL> popup_rows(const std::vector<MenuItem>& items, LONG cx, LONG cy)
 {
     std::vector<RECTL> rows;
-    LONG top = cy - kPopupBorder;
+    LONG top = cy - popup_border();
     for (const MenuItem& item : items) {
-        LONG h = (item.style & MIS_SEPARATOR) ? kSeparatorHeight : row_height();
-        rows.push_back(RECTL{kPopupBorder, top - h, cx - kPopupBorder, top});
+        LONG h = (item.style & MIS_SEPARATOR) ? style::scaled(kSeparatorHeight) : row_height();
+        rows.push_back(RECTL{popup_border(), top - h, cx - popup_border(), top});
         top -= h;
     }
     return rows;

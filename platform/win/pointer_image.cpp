@@ -53,16 +53,18 @@ std::optional<PointerImage> decode_pointer(std::span<const uint8_t> b)
     return img;
 }
 
-void PointerImage::draw(const gpi::Surface& s, const RECTL& clip, LONG x, LONG y) const
+void PointerImage::draw(const gpi::Surface& s, const RECTL& clip, LONG x, LONG y, LONG factor) const
 {
-    LONG left = std::max<LONG>({clip.xLeft, 0, x}), right = std::min<LONG>({clip.xRight, s.cx, x + kSize});
-    LONG bottom = std::max<LONG>({clip.yBottom, 0, y}), top = std::min<LONG>({clip.yTop, s.cy, y + kSize});
+    factor = std::max<LONG>(factor, 1);
+    LONG size = kSize * factor;
+    LONG left = std::max<LONG>({clip.xLeft, 0, x}), right = std::min<LONG>({clip.xRight, s.cx, x + size});
+    LONG bottom = std::max<LONG>({clip.yBottom, 0, y}), top = std::min<LONG>({clip.yTop, s.cy, y + size});
     if (!s.top || left >= right || bottom >= top) return;
     for (LONG py = bottom; py < top; ++py) {
         uint32_t* row = s.row(py);
-        size_t src_row = static_cast<size_t>(kSize - 1 - (py - y)) * kSize;
+        size_t src_row = static_cast<size_t>(kSize - 1 - (py - y) / factor) * kSize;
         for (LONG px = left; px < right; ++px) {
-            size_t at = src_row + static_cast<size_t>(px - x);
+            size_t at = src_row + static_cast<size_t>((px - x) / factor);
             if (inverts[at])
                 row[px] ^= 0x00ffffffu;
             else if (argb[at] >> 24)

@@ -19,8 +19,9 @@ struct PointerImage {
     std::array<uint8_t, kSize * kSize> inverts{};  // 1 where the background is inverted
     SHORT x_hotspot = 0, y_hotspot = 0;
 
-    // Draws the picture with its lower-left corner at (x, y) of the surface, clipped to `clip`.
-    void draw(const gpi::Surface& s, const RECTL& clip, LONG x, LONG y) const;
+    // Draws the picture with its lower-left corner at (x, y) of the surface, clipped to `clip`;
+    // each pel as a square of `factor` x `factor`.
+    void draw(const gpi::Surface& s, const RECTL& clip, LONG x, LONG y, LONG factor = 1) const;
 };
 
 // nullopt unless the bytes are a well-formed 32 x 32 one-bit pointer file.

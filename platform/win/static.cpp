@@ -38,8 +38,9 @@ void create_static(HWND hwnd, const CREATESTRUCT* create)
     if (create && (create->flStyle & kKindMask) == SS_ICON && create->pszText) {
         if (auto id = resource_id_of(create->pszText))
             data->icon = decode_pointer(find_resource(RT_POINTER, *id));
+        auto size = static_cast<SHORT>(PointerImage::kSize * style::whole_scale());
         if (data->icon && create->cx == 0 && create->cy == 0)
-            WinSetWindowPos(hwnd, 0, 0, 0, PointerImage::kSize, PointerImage::kSize, SWP_SIZE);
+            WinSetWindowPos(hwnd, 0, 0, 0, size, size, SWP_SIZE);
     }
     set_window_data(hwnd, std::move(data));
 }
@@ -72,16 +73,18 @@ void paint_static(HWND hwnd)
             case SS_GROUPBOX: {
                 int line = host::Font::system().metrics().height / 2;
                 style::frame(c, RECTL{r.xLeft, r.yBottom, r.xRight, r.yTop - line}, style::colour::shadow);
-                RECTL label{r.xLeft + 6, r.yTop - 2 * line, r.xRight - 6, r.yTop};
+                RECTL label{r.xLeft + style::scaled(6), r.yTop - 2 * line, r.xRight - style::scaled(6),
+                            r.yTop};
                 style::text(c, label, text, style::colour::text, style::Align::left);
                 break;
             }
             case SS_ICON:
                 // Centred in the control, drawn with both masks over the dialog's face.
-                if (data && data->icon)
-                    data->icon->draw(c.surface, c.clip,
-                                     r.xLeft + (r.xRight - r.xLeft - PointerImage::kSize) / 2,
-                                     r.yBottom + (r.yTop - r.yBottom - PointerImage::kSize) / 2);
+                if (data && data->icon) {
+                    LONG factor = style::whole_scale(), size = PointerImage::kSize * factor;
+                    data->icon->draw(c.surface, c.clip, r.xLeft + (r.xRight - r.xLeft - size) / 2,
+                                     r.yBottom + (r.yTop - r.yBottom - size) / 2, factor);
+                }
                 break;
             default:
                 break;

@@ -1,8 +1,10 @@
 #include "platform/win/style.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
+#include "platform/host/display_scale.h"
 #include "platform/host/font.h"
 
 namespace lx::win::style {
@@ -25,6 +27,7 @@ RECTL writable(const Canvas& c, const RECTL& r)
     return intersect(intersect(r, c.clip), RECTL{0, 0, c.surface.cx, c.surface.cy});
 }
 
+// One pel thick: the rings of frame() and bevel().
 void hline(const Canvas& c, LONG x0, LONG x1, LONG y, uint32_t colour)
 {
     fill(c, RECTL{x0, y, x1, y + 1}, colour);
@@ -32,6 +35,11 @@ void hline(const Canvas& c, LONG x0, LONG x1, LONG y, uint32_t colour)
 void vline(const Canvas& c, LONG x, LONG y0, LONG y1, uint32_t colour)
 {
     fill(c, RECTL{x, y0, x + 1, y1}, colour);
+}
+// One line thick, upwards from y.
+void rule(const Canvas& c, LONG x0, LONG x1, LONG y, uint32_t colour)
+{
+    fill(c, RECTL{x0, y, x1, y + whole_scale()}, colour);
 }
 
 RECTL inset(const RECTL& r, LONG d)
@@ -43,6 +51,16 @@ constexpr LONG kMenuTextIndent = 10;
 
 }  // namespace
 
+LONG scaled(LONG pels_at_1x)
+{
+    return static_cast<LONG>(std::lround(pels_at_1x * host::display_scale()));
+}
+
+LONG whole_scale()
+{
+    return std::max<LONG>(1, static_cast<LONG>(host::display_scale()));
+}
+
 void fill(const Canvas& c, const RECTL& r, uint32_t colour)
 {
     RECTL w = writable(c, r);
@@ -53,7 +71,7 @@ void fill(const Canvas& c, const RECTL& r, uint32_t colour)
 
 void frame(const Canvas& c, const RECTL& r, uint32_t colour, int thickness)
 {
-    for (int i = 0; i < thickness; ++i) {
+    for (LONG i = 0; i < thickness * whole_scale(); ++i) {
         RECTL e = inset(r, i);
         if (empty(e)) return;
         hline(c, e.xLeft, e.xRight, e.yTop - 1, colour);
@@ -67,7 +85,7 @@ void bevel(const Canvas& c, const RECTL& r, bool raised, int thickness)
 {
     uint32_t lit = raised ? colour::light : colour::shadow;
     uint32_t shaded = raised ? colour::shadow : colour::light;
-    for (int i = 0; i < thickness; ++i) {
+    for (LONG i = 0; i < thickness * whole_scale(); ++i) {
         RECTL e = inset(r, i);
         if (empty(e)) return;
         hline(c, e.xLeft, e.xRight, e.yTop - 1, lit);
@@ -77,16 +95,17 @@ void bevel(const Canvas& c, const RECTL& r, bool raised, int thickness)
     }
 }
 
-void focus_mark(const Canvas& c, const RECTL& r)
+void focus_mark(const Canvas& c, const RECTL& r, uint32_t colour)
 {
     if (empty(r)) return;
-    for (LONG x = r.xLeft; x < r.xRight; x += 2) {
-        fill(c, RECTL{x, r.yTop - 1, x + 1, r.yTop}, colour::text);
-        fill(c, RECTL{x, r.yBottom, x + 1, r.yBottom + 1}, colour::text);
+    LONG dot = whole_scale();
+    for (LONG x = r.xLeft; x < r.xRight; x += 2 * dot) {
+        fill(c, RECTL{x, r.yTop - dot, x + dot, r.yTop}, colour);
+        fill(c, RECTL{x, r.yBottom, x + dot, r.yBottom + dot}, colour);
     }
-    for (LONG y = r.yBottom; y < r.yTop; y += 2) {
-        fill(c, RECTL{r.xLeft, y, r.xLeft + 1, y + 1}, colour::text);
-        fill(c, RECTL{r.xRight - 1, y, r.xRight, y + 1}, colour::text);
+    for (LONG y = r.yBottom; y < r.yTop; y += 2 * dot) {
+        fill(c, RECTL{r.xLeft, y, r.xLeft + dot, y + dot}, colour);
+        fill(c, RECTL{r.xRight - dot, y, r.xRight, y + dot}, colour);
     }
 }
 
@@ -116,44 +135,46 @@ void text(const Canvas& c, const RECTL& r, std::string_view cp850, uint32_t colo
     if (underline != std::string::npos) {
         LONG ux = x + font.text_width(std::string_view(shown).substr(0, underline));
         LONG uw = font.text_width(std::string_view(shown).substr(underline, 1));
-        fill(Canvas{c.surface, clip}, RECTL{ux, baseline - 2, ux + uw, baseline - 1}, colour);
+        rule(Canvas{c.surface, clip}, ux, ux + uw, baseline - 2 * whole_scale(), colour);
     }
 }
 
 void dialog_border(const Canvas& c, const RECTL& r)
 {
+    LONG line = whole_scale();
     frame(c, r, colour::dark);
-    bevel(c, inset(r, 1), true);
-    frame(c, inset(r, 2), colour::face);
+    bevel(c, inset(r, line), true);
+    frame(c, inset(r, 2 * line), colour::face);
 }
 
 void action_bar(const Canvas& c, const RECTL& r)
 {
     fill(c, r, colour::face);
-    hline(c, r.xLeft, r.xRight, r.yBottom, colour::shadow);
+    rule(c, r.xLeft, r.xRight, r.yBottom, colour::shadow);
 }
 
 void menu_item(const Canvas& c, const RECTL& r, std::string_view cp850, bool selected, bool disabled)
 {
     fill(c, r, selected ? colour::highlight : colour::face);
     uint32_t ink = disabled ? colour::disabled_text : selected ? colour::highlight_text : colour::text;
-    RECTL t{r.xLeft + kMenuTextIndent, r.yBottom, r.xRight - kMenuTextIndent, r.yTop};
+    RECTL t{r.xLeft + scaled(kMenuTextIndent), r.yBottom, r.xRight - scaled(kMenuTextIndent), r.yTop};
     text(c, t, cp850, ink, Align::left, true);
 }
 
 void menu_separator(const Canvas& c, const RECTL& r)
 {
     fill(c, r, colour::face);
-    LONG y = r.yBottom + (r.yTop - r.yBottom) / 2;
-    hline(c, r.xLeft + 4, r.xRight - 4, y, colour::shadow);
-    hline(c, r.xLeft + 4, r.xRight - 4, y - 1, colour::light);
+    LONG y = r.yBottom + (r.yTop - r.yBottom) / 2, margin = scaled(4);
+    rule(c, r.xLeft + margin, r.xRight - margin, y, colour::shadow);
+    rule(c, r.xLeft + margin, r.xRight - margin, y - whole_scale(), colour::light);
 }
 
 void popup_border(const Canvas& c, const RECTL& r)
 {
-    fill(c, inset(r, 2), colour::face);
+    LONG line = whole_scale();
+    fill(c, inset(r, 2 * line), colour::face);
     frame(c, r, colour::dark);
-    bevel(c, inset(r, 1), true);
+    bevel(c, inset(r, line), true);
 }
 
 }  // namespace lx::win::style

@@ -23,20 +23,6 @@ bool empty(const RECTL& r)
     return r.xLeft >= r.xRight || r.yBottom >= r.yTop;
 }
 
-// A dotted rectangle like focus_mark, in any colour (white on a selected row).
-void dotted(const Canvas& c, const RECTL& r, uint32_t colour)
-{
-    if (empty(r)) return;
-    for (LONG x = r.xLeft; x < r.xRight; x += 2) {
-        fill(c, RECTL{x, r.yTop - 1, x + 1, r.yTop}, colour);
-        fill(c, RECTL{x, r.yBottom, x + 1, r.yBottom + 1}, colour);
-    }
-    for (LONG y = r.yBottom; y < r.yTop; y += 2) {
-        fill(c, RECTL{r.xLeft, y, r.xLeft + 1, y + 1}, colour);
-        fill(c, RECTL{r.xRight - 1, y, r.xRight, y + 1}, colour);
-    }
-}
-
 // A filled triangle pointing up or down, centred in r.
 void arrow_glyph(const Canvas& c, const RECTL& r, bool up, uint32_t colour)
 {
@@ -55,7 +41,7 @@ void arrow_glyph(const Canvas& c, const RECTL& r, bool up, uint32_t colour)
 // the selection colour while the control has the focus.
 void well(const Canvas& c, const RECTL& r, bool focused)
 {
-    fill(c, inset(r, 1), colour::window);
+    fill(c, inset(r, whole_scale()), colour::window);
     frame(c, r, focused ? colour::highlight : colour::shadow);
 }
 
@@ -65,18 +51,20 @@ void push_button(const Canvas& c, const RECTL& r, std::string_view cp850, bool p
                  bool focused)
 {
     if (empty(r)) return;
-    RECTL face = inset(r, is_default ? 2 : 1);
+    LONG line = whole_scale();
+    int outline = is_default ? 2 : 1;
+    RECTL face = inset(r, outline * line);
     fill(c, face, colour::face);
-    frame(c, r, colour::dark, is_default ? 2 : 1);
+    frame(c, r, colour::dark, outline);
     if (pressed) {
         frame(c, face, colour::shadow);
     } else {
         bevel(c, face, true);
     }
-    RECTL label = inset(face, 2);
-    if (pressed) label = shifted(label, 1, -1);
+    RECTL label = inset(face, 2 * line);
+    if (pressed) label = shifted(label, line, -line);
     text(c, label, cp850, colour::text, Align::centre, true);
-    if (focused) focus_mark(c, inset(face, 3));
+    if (focused) focus_mark(c, inset(face, 3 * line));
 }
 
 void entry_frame(const Canvas& c, const RECTL& r, bool focused)
@@ -92,9 +80,9 @@ void list_frame(const Canvas& c, const RECTL& r, bool focused)
 void list_row(const Canvas& c, const RECTL& r, std::string_view cp850, bool selected, bool focused)
 {
     fill(c, r, selected ? colour::highlight : colour::window);
-    RECTL label{r.xLeft + 4, r.yBottom, r.xRight - 2, r.yTop};
+    RECTL label{r.xLeft + scaled(4), r.yBottom, r.xRight - scaled(2), r.yTop};
     text(c, label, cp850, selected ? colour::highlight_text : colour::text, Align::left);
-    if (focused) dotted(c, r, selected ? colour::highlight_text : colour::text);
+    if (focused) focus_mark(c, r, selected ? colour::highlight_text : colour::text);
 }
 
 void scroll_arrow(const Canvas& c, const RECTL& r, bool up, bool pressed)
@@ -102,19 +90,20 @@ void scroll_arrow(const Canvas& c, const RECTL& r, bool up, bool pressed)
     if (empty(r)) return;
     fill(c, r, pressed ? kThumbPressed : colour::face);
     frame(c, r, colour::shadow);
-    arrow_glyph(c, pressed ? shifted(r, 1, -1) : r, up, colour::dark);
+    LONG line = whole_scale();
+    arrow_glyph(c, pressed ? shifted(r, line, -line) : r, up, colour::dark);
 }
 
 void scroll_track(const Canvas& c, const RECTL& r)
 {
     fill(c, r, kTrack);
-    fill(c, RECTL{r.xLeft, r.yBottom, r.xLeft + 1, r.yTop}, colour::face);
+    fill(c, RECTL{r.xLeft, r.yBottom, r.xLeft + whole_scale(), r.yTop}, colour::face);
 }
 
 void scroll_thumb(const Canvas& c, const RECTL& r)
 {
     if (empty(r)) return;
-    fill(c, inset(r, 1), kThumb);
+    fill(c, inset(r, whole_scale()), kThumb);
     frame(c, r, colour::shadow);
 }
 

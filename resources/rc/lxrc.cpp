@@ -1,12 +1,15 @@
 // The resources compiler: reads resource sources (see parser.h) and writes a C++ source that adds
-// their binary forms to the module's resource table, and optionally a pointer as a PNG picture.
+// their binary forms to the module's resource table, and optionally pointers and pictures as PNG,
+// magnified by a whole factor.
 //
-//   lxrc [--header FILE]... --output FILE.cpp [--png ID=FILE.png]... SOURCE...
+//   lxrc [--header FILE]... --output FILE.cpp [--png (pointer|picture):ID[xFACTOR]=FILE.png]... SOURCE...
 #include <charconv>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "resources/rc/parser.h"
@@ -66,8 +69,39 @@ std::string cpp_source(const std::vector<Blob>& blobs)
 
 int usage()
 {
-    std::cerr << "usage: lxrc [--header FILE]... --output FILE.cpp [--png ID=FILE.png]... SOURCE...\n";
+    std::cerr << "usage: lxrc [--header FILE]... --output FILE.cpp"
+                 " [--png (pointer|picture):ID[xFACTOR]=FILE.png]... SOURCE...\n";
     return 2;
+}
+
+// What --png writes: a pointer or a picture, magnified, into a file.
+struct PngRequest {
+    bool pointer = true;
+    int id = 0;
+    int factor = 1;
+    std::string path;
+};
+
+std::optional<PngRequest> png_request(std::string_view arg)
+{
+    PngRequest r;
+    size_t colon = arg.find(':'), eq = arg.find('=');
+    if (colon == std::string_view::npos || eq == std::string_view::npos || eq < colon || eq + 1 == arg.size())
+        return std::nullopt;
+    std::string_view kind = arg.substr(0, colon), what = arg.substr(colon + 1, eq - colon - 1);
+    if (kind != "pointer" && kind != "picture") return std::nullopt;
+    r.pointer = kind == "pointer";
+    r.path = arg.substr(eq + 1);
+    const char* end = what.data() + what.size();
+    auto [after_id, id_error] = std::from_chars(what.data(), end, r.id);
+    if (id_error != std::errc() || after_id == what.data()) return std::nullopt;
+    if (after_id != end) {
+        if (*after_id != 'x') return std::nullopt;
+        auto [after_factor, factor_error] = std::from_chars(after_id + 1, end, r.factor);
+        if (factor_error != std::errc() || after_factor != end || r.factor < 1 || r.factor > 16)
+            return std::nullopt;
+    }
+    return r;
 }
 
 }  // namespace
@@ -77,7 +111,7 @@ int main(int argc, char* argv[])
     lxrc::Symbols symbols;
     lxrc::Resources resources;
     std::string output;
-    std::vector<std::pair<int, std::string>> pngs;
+    std::vector<PngRequest> pngs;
     std::vector<std::string> sources;
     std::vector<std::string> args(argv + 1, argv + argc);
     for (size_t i = 0; i < args.size(); ++i) {
@@ -93,13 +127,9 @@ int main(int argc, char* argv[])
         } else if (a == "--output") {
             output = args[++i];
         } else if (a == "--png") {
-            const std::string& png_arg = args[++i];
-            size_t eq = png_arg.find('=');
-            if (eq == std::string::npos || eq == 0) return usage();
-            int id = 0;
-            auto [end, ec] = std::from_chars(png_arg.data(), png_arg.data() + eq, id);
-            if (ec != std::errc() || end != png_arg.data() + eq) return usage();
-            pngs.emplace_back(id, png_arg.substr(eq + 1));
+            auto request = png_request(args[++i]);
+            if (!request) return usage();
+            pngs.push_back(*request);
         } else if (!a.empty() && a[0] == '-') {
             return usage();
         } else {
@@ -134,17 +164,24 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    for (const auto& [id, path] : pngs) {
-        const lxrc::Pointer* pointer = nullptr;
-        for (const auto& p : resources.pointers)
-            if (p.id == id) pointer = &p;
-        if (!pointer) {
-            std::cerr << "lxrc: no pointer " << id << " for " << path << "\n";
+    for (const PngRequest& r : pngs) {
+        std::optional<lxrc::Picture> picture;
+        if (r.pointer) {
+            for (const auto& p : resources.pointers)
+                if (p.id == r.id) picture = lxrc::picture_of(p);
+        } else {
+            for (const auto& p : resources.pictures)
+                if (p.id == r.id) picture = p;
+        }
+        if (!picture) {
+            std::cerr << "lxrc: no " << (r.pointer ? "pointer " : "picture ") << r.id << " for " << r.path
+                      << "\n";
             return 1;
         }
-        std::vector<uint8_t> png = lxrc::encode_png(lxrc::pointer_rgba(*pointer), 32, 32);
-        if (!write_file(path, std::string(png.begin(), png.end()))) {
-            std::cerr << "lxrc: cannot write " << path << "\n";
+        auto size = static_cast<uint32_t>(picture->rows.size() * static_cast<size_t>(r.factor));
+        std::vector<uint8_t> png = lxrc::encode_png(lxrc::picture_rgba(*picture, r.factor), size, size);
+        if (!write_file(r.path, std::string(png.begin(), png.end()))) {
+            std::cerr << "lxrc: cannot write " << r.path << "\n";
             return 1;
         }
     }

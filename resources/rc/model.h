@@ -31,6 +31,13 @@ struct Pointer {
     std::array<std::array<Pel, 32>, 32> rows{};  // rows[0] is the top row of the picture
 };
 
+// A picture for the desktop, such as the icon drawn at another size, in the pels of a pointer:
+// written out as PNG, never embedded.
+struct Picture {
+    uint16_t id = 0;
+    std::vector<std::vector<Pel>> rows;  // square; rows[0] is the top row
+};
+
 struct DialogItem {
     uint16_t class_index = 0;               // predefined class; 0 with a class_name
     std::string class_name;                 // a registered class by name
@@ -52,6 +59,7 @@ struct Resources {
     std::vector<Menu> menus;
     std::vector<Pointer> pointers;
     std::vector<Dialog> dialogs;
+    std::vector<Picture> pictures;
 };
 
 }  // namespace lxrc

@@ -1,5 +1,6 @@
 #include "resources/rc/parser.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstring>
@@ -216,8 +217,10 @@ public:
                 parse_pointer(t, body);
             } else if (t[0].kind == TokenKind::word && t[0].text == "dialog") {
                 parse_dialog(t, body);
+            } else if (t[0].kind == TokenKind::word && t[0].text == "picture") {
+                parse_picture(t, body);
             } else {
-                throw SourceError("menu, pointer or dialog expected");
+                throw SourceError("menu, pointer, dialog or picture expected");
             }
             pos = body_end;
         }
@@ -308,29 +311,51 @@ private:
             if (p.id == pointer.id)
                 throw SourceError("pointer " + std::to_string(pointer.id) + " defined twice");
         if (body.size() != 32) throw SourceError("a pointer has 32 rows, not " + std::to_string(body.size()));
-        for (size_t r = 0; r < 32; ++r) {
-            current_line_ = body[r].number;
-            if (body[r].body.size() != 32) throw SourceError("a pointer row has 32 pels");
-            for (size_t c = 0; c < 32; ++c) {
-                switch (body[r].body[c]) {
+        std::vector<std::vector<Pel>> rows = pels(body, "a pointer row has 32 pels");
+        for (size_t r = 0; r < 32; ++r) std::copy(rows[r].begin(), rows[r].end(), pointer.rows[r].begin());
+        out_.pointers.push_back(pointer);
+    }
+
+    void parse_picture(const std::vector<Token>& t, const std::vector<Line>& body)
+    {
+        Picture picture;
+        picture.id = header_id(t, 2);
+        for (const auto& p : out_.pictures)
+            if (p.id == picture.id)
+                throw SourceError("picture " + std::to_string(picture.id) + " defined twice");
+        if (body.size() < 8 || body.size() > 256) throw SourceError("a picture has 8 to 256 rows");
+        picture.rows = pels(body, "a picture has as many pels in each row as it has rows");
+        out_.pictures.push_back(std::move(picture));
+    }
+
+    // Rows of as many pels as there are rows: # black, o white, . transparent, ~ inverted.
+    std::vector<std::vector<Pel>> pels(const std::vector<Line>& body, const char* wrong_length)
+    {
+        std::vector<std::vector<Pel>> rows;
+        for (const Line& line : body) {
+            current_line_ = line.number;
+            if (line.body.size() != body.size()) throw SourceError(wrong_length);
+            std::vector<Pel>& row = rows.emplace_back();
+            for (char c : line.body) {
+                switch (c) {
                     case '#':
-                        pointer.rows[r][c] = Pel::black;
+                        row.push_back(Pel::black);
                         break;
                     case 'o':
-                        pointer.rows[r][c] = Pel::white;
+                        row.push_back(Pel::white);
                         break;
                     case '.':
-                        pointer.rows[r][c] = Pel::transparent;
+                        row.push_back(Pel::transparent);
                         break;
                     case '~':
-                        pointer.rows[r][c] = Pel::inverted;
+                        row.push_back(Pel::inverted);
                         break;
                     default:
                         throw SourceError("pels are # (black), o (white), . (transparent), ~ (inverted)");
                 }
             }
         }
-        out_.pointers.push_back(pointer);
+        return rows;
     }
 
     void parse_dialog(const std::vector<Token>& t, const std::vector<Line>& body)

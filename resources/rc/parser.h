@@ -8,6 +8,7 @@
 //       ..##oo~~                   # black, o white, . transparent, ~ inverted
 //   dialog ID                    one line per window in template order; children indented below
 //       CLASS TEXT ID X Y CX CY STYLE [flags F]
+//   picture ID                   N rows of N pels (N from 8 to 256), as a pointer's; not embedded
 //
 // CLASS is WC_FRAME, WC_BUTTON, WC_STATIC, WC_ENTRYFIELD, WC_LISTBOX or a quoted class name; TEXT is
 // a quoted string or #ID, a reference to a resource. Numbers are decimal or 0x hexadecimal, may be

@@ -181,15 +181,25 @@ std::vector<uint8_t> dialog_template(const Dialog& dialog)
     return std::move(out.bytes());
 }
 
-std::vector<uint8_t> pointer_rgba(const Pointer& pointer)
+Picture picture_of(const Pointer& pointer)
+{
+    Picture picture{pointer.id, {}};
+    for (const auto& row : pointer.rows) picture.rows.emplace_back(row.begin(), row.end());
+    return picture;
+}
+
+std::vector<uint8_t> picture_rgba(const Picture& picture, int factor)
 {
     std::vector<uint8_t> rgba;
-    rgba.reserve(32 * 32 * 4);
-    for (const auto& row : pointer.rows) {
-        for (Pel p : row) {
-            uint8_t level = p == Pel::white ? 255 : 0;
-            uint8_t alpha = p == Pel::transparent ? 0 : 255;
-            for (uint8_t c : {level, level, level, alpha}) rgba.push_back(c);
+    rgba.reserve(picture.rows.size() * picture.rows.size() * static_cast<size_t>(factor * factor) * 4);
+    for (const auto& row : picture.rows) {
+        for (int copy = 0; copy < factor; ++copy) {
+            for (Pel p : row) {
+                uint8_t level = p == Pel::white ? 255 : 0;
+                uint8_t alpha = p == Pel::transparent ? 0 : 255;
+                for (int i = 0; i < factor; ++i)
+                    for (uint8_t c : {level, level, level, alpha}) rgba.push_back(c);
+            }
         }
     }
     return rgba;

@@ -9,7 +9,23 @@ e2e_require_display() {
     exit 77
   fi
   export DISPLAY=$LX_E2E_DISPLAY
+  e2e_environment
+}
+
+# e2e_private_desktop [--no-wm]: a display of the test's own, for a test that changes the server
+# (its resources) or ends it; other tests share theirs. Skipped without Xvfb.
+e2e_private_desktop() {
+  command -v Xvfb >/dev/null || { echo "skipped: no Xvfb" >&2; exit 77; }
+  source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/desktop.sh"
+  desktop_start "$@" || exit 1
+  export DISPLAY=$DESKTOP_DISPLAY
+  e2e_environment
+}
+
+# The program sees no desktop settings but the test's own, and makes no sound.
+e2e_environment() {
   export SDL_AUDIODRIVER=dummy DBUS_SESSION_BUS_ADDRESS=disabled:
+  unset LANTORIX_SCALE
   E2E_TMP=$(mktemp -d)
   trap 'e2e_cleanup' EXIT
 }
@@ -17,6 +33,7 @@ e2e_require_display() {
 e2e_cleanup() {
   if [ -n "${E2E_PID:-}" ] && kill -0 "$E2E_PID" 2>/dev/null; then kill "$E2E_PID" 2>/dev/null; fi
   [ -n "${E2E_KEEP:-}" ] || rm -rf "${E2E_TMP:-/nonexistent}"
+  if declare -F desktop_stop >/dev/null; then desktop_stop; fi
 }
 
 # e2e_fail MESSAGE: ends the test; a screenshot and the program's output stay for a look.

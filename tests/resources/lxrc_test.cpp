@@ -40,6 +40,13 @@ std::string pointer_source(char fill, int rows = 32, int width = 32)
     return s;
 }
 
+std::string picture_source(int rows, int width, char fill = 'o')
+{
+    std::string s = "picture 5\n";
+    for (int r = 0; r < rows; ++r) s += "  " + std::string(static_cast<size_t>(width), fill) + "\n";
+    return s;
+}
+
 TEST(Parser, RefusesBadSourcesWithTheirLine)
 {
     struct Case {
@@ -48,7 +55,7 @@ TEST(Parser, RefusesBadSourcesWithTheirLine)
         int line;
     };
     const Case cases[] = {
-        {"nonsense 1\n", "menu, pointer or dialog expected", 1},
+        {"nonsense 1\n", "menu, pointer, dialog or picture expected", 1},
         {"menu 1\n  \"~File\" id 1\n\tmore\n", "tab character", 3},
         {"menu 1\n", "a menu needs items", 1},
         {"menu 1\n  \"~File\" id\n", "value missing", 2},
@@ -72,6 +79,11 @@ TEST(Parser, RefusesBadSourcesWithTheirLine)
         {pointer_source('.', 32, 31), "32 pels", 2},
         {pointer_source('x'), "pels are", 2},
         {"pointer 1 hotspot 3\n", "hotspot X Y", 1},
+        {picture_source(7, 7), "8 to 256 rows", 1},
+        {picture_source(257, 257), "8 to 256 rows", 1},
+        {picture_source(16, 15), "as many pels in each row", 2},
+        {picture_source(16, 16) + picture_source(16, 16), "picture 5 defined twice", 18},
+        {picture_source(8, 8, 'x'), "pels are", 2},
         {"dialog 1\n", "needs its frame", 1},
         {"dialog 1\n  WC_FRAME \"\" 0 0 0 10 10 0\n  WC_FRAME \"\" 0 0 0 10 10 0\n", "one frame", 2},
         {"dialog 1\n  WC_NOTHING \"\" 0 0 0 10 10 0\n", "unknown class", 2},
@@ -167,6 +179,36 @@ TEST(Writer, PointerMasksFromPels)
     EXPECT_EQ(b[32 + 63 * 4], 0b0011'1111);
     EXPECT_EQ(b[32 + 0], 0);          // bottom row, XOR: all transparent
     EXPECT_EQ(b[32 + 32 * 4], 0xFF);  // bottom row, AND
+}
+
+TEST(Writer, PicturesAndPointersMagnifiedByWholeFactors)
+{
+    lxrc::Resources out;
+    std::string source = picture_source(8, 8);
+    source.replace(source.find('\n') + 3, 3, "#.~");  // top row: black, transparent, inverted
+    source += pointer_source('o');
+    ASSERT_FALSE(lxrc::parse_source(source, "p", test_symbols(), out));
+    ASSERT_EQ(out.pictures.size(), 1u);
+    std::vector<uint8_t> rgba = lxrc::picture_rgba(out.pictures[0], 3);
+    ASSERT_EQ(rgba.size(), 24u * 24 * 4);
+    auto pel = [&](int x, int y) {
+        size_t at = (static_cast<size_t>(y) * 24 + static_cast<size_t>(x)) * 4;
+        return std::vector<uint8_t>(rgba.begin() + static_cast<ptrdiff_t>(at),
+                                    rgba.begin() + static_cast<ptrdiff_t>(at) + 4);
+    };
+    using Pel = std::vector<uint8_t>;
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            EXPECT_EQ(pel(x, y), (Pel{0, 0, 0, 255}));
+            EXPECT_EQ(pel(3 + x, y), (Pel{0, 0, 0, 0}));
+            EXPECT_EQ(pel(6 + x, y), (Pel{0, 0, 0, 255}));  // inverted shows as black
+            EXPECT_EQ(pel(9 + x, y), (Pel{255, 255, 255, 255}));
+        }
+    }
+    EXPECT_EQ(pel(0, 3), (Pel{255, 255, 255, 255}));
+    lxrc::Picture pointer = lxrc::picture_of(out.pointers[0]);
+    EXPECT_EQ(pointer.rows.size(), 32u);
+    EXPECT_EQ(lxrc::picture_rgba(pointer, 2).size(), 64u * 64 * 4);
 }
 
 TEST(Png, ChecksumsOfKnownInputs)

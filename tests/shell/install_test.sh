@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# cmake --install puts the program, its manual page, desktop entry and icon where the README says.
+# cmake --install puts the program, its manual page, desktop entry, icons, AppStream entry and
+# documents where the README says.
 set -u
 build=$1
 prefix=$(mktemp -d)
@@ -9,14 +10,23 @@ fail() { echo "FAIL: $*"; exit 1; }
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install"
 expected="bin/lantorix
 share/applications/lantorix.desktop
+share/doc/lantorix/changelog.gz
+share/doc/lantorix/copyright
+share/icons/hicolor/128x128/apps/lantorix.png
+share/icons/hicolor/16x16/apps/lantorix.png
+share/icons/hicolor/256x256/apps/lantorix.png
 share/icons/hicolor/32x32/apps/lantorix.png
-share/man/man1/lantorix.1"
+share/icons/hicolor/48x48/apps/lantorix.png
+share/icons/hicolor/64x64/apps/lantorix.png
+share/man/man1/lantorix.1.gz
+share/metainfo/org.lantorix.Lantorix.metainfo.xml"
 actual=$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)
 [ "$actual" = "$expected" ] || fail "installed files:"$'\n'"$actual"
 [ -x "$prefix/bin/lantorix" ] || fail "bin/lantorix is not executable"
 
 desktop=$prefix/share/applications/lantorix.desktop
-for line in "Type=Application" "Exec=lantorix" "Icon=lantorix" "Categories=Graphics;Viewer;"; do
+for line in "Type=Application" "Exec=lantorix" "Icon=lantorix" "Categories=Graphics;Viewer;" \
+    "StartupWMClass=Lantorix"; do
     grep -qx "$line" "$desktop" || fail "desktop entry lacks $line"
 done
 grep -q '^MimeType=' "$desktop" && fail "desktop entry claims file types"
@@ -27,7 +37,7 @@ if command -v identify >/dev/null; then
     [ "$(identify -format '%w %h' "$png")" = "32 32" ] || fail "icon is not 32 x 32"
 fi
 
-man=$prefix/share/man/man1/lantorix.1
-grep -q '^\.TH LANTORIX 1' "$man" || fail "manual page header"
-grep -q 'LANTORIX_DRIVES' "$man" || fail "manual page lacks LANTORIX_DRIVES"
+man=$prefix/share/man/man1/lantorix.1.gz
+zcat "$man" | grep -q '^\.TH LANTORIX 1' || fail "manual page header"
+zcat "$man" | grep -q 'LANTORIX_DRIVES' || fail "manual page lacks LANTORIX_DRIVES"
 echo "PASS"

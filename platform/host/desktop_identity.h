@@ -1,0 +1,27 @@
+// What the desktop learns of each host window: the program's class ("lantorix", "Lantorix") and
+// icon, the window's role (normal, dialog, drop-down menu) and whether it is modal for its owner.
+// The X11 properties are set directly; other video drivers get what SDL gives them.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "platform/host/top_window.h"
+
+struct SDL_Window;
+
+namespace lx::host {
+
+inline constexpr const char* kProgramName = "lantorix";   // X11 instance name, Wayland app id
+inline constexpr const char* kProgramClass = "Lantorix";  // X11 class, the desktop entry's StartupWMClass
+
+// Class, role and (once known) the program's icon, set on a new window before it is first shown.
+void introduce_window(SDL_Window* w, WindowKind kind);
+// The icon of this window and of every window introduced after it: 32 x 32 pels of 0xAARRGGBB,
+// the top row first.
+void set_program_icon(SDL_Window* w, std::span<const uint32_t, 1024> argb);
+// Before showing: the window manager keeps the dialog above its owner and gives it the owner's
+// activation (SDL_SetWindowModalFor has made it transient for the owner).
+void mark_modal(SDL_Window* w);
+
+}  // namespace lx::host

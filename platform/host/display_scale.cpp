@@ -1,0 +1,118 @@
+#include "platform/host/display_scale.h"
+
+#include <SDL2/SDL.h>
+#include <X11/Xlib.h>
+#include <X11/Xresource.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/host/video.h"
+
+namespace lx::host {
+namespace {
+
+constexpr double kBaseDpi = 96.0;
+
+// The whole text as one finite number, in the C locale's form whatever the process's locale.
+std::optional<double> number(std::string_view text)
+{
+    double value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+std::string_view trimmed(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\0')) s.remove_suffix(1);
+    return s;
+}
+
+// Control characters of a setting are not echoed to the terminal.
+std::string printable(std::string_view s)
+{
+    constexpr size_t kShown = 40;
+    std::string out;
+    for (char c : s.substr(0, kShown))
+        out.push_back(static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c);
+    if (s.size() > kShown) out += "...";
+    return out;
+}
+
+// The RESOURCE_MANAGER property of the default screen's root, as the server holds it now.
+std::string x_resources()
+{
+    std::string text;
+    if (Display* d = XOpenDisplay(nullptr)) {
+        if (const char* r = XResourceManagerString(d)) text = r;
+        XCloseDisplay(d);
+    }
+    return text;
+}
+
+double find_scale()
+{
+    if (const char* setting = std::getenv("LANTORIX_SCALE"); setting && *setting) {
+        if (auto s = parse_scale_setting(setting)) return *s;
+        std::fprintf(stderr, "lantorix: LANTORIX_SCALE \"%s\" ignored: not a number from 1 to 4\n",
+                     printable(setting).c_str());
+    }
+    if (!video_available() || headless()) return 1.0;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "x11") == 0) {
+        if (auto s = scale_from_x_resources(x_resources())) return *s;
+    }
+    float diagonal = 0, horizontal = 0, vertical = 0;
+    if (SDL_GetDisplayDPI(0, &diagonal, &horizontal, &vertical) == 0)
+        return scale_from_screen_dpi(horizontal);
+    return 1.0;
+}
+
+}  // namespace
+
+double display_scale()
+{
+    static const double scale = find_scale();
+    return scale;
+}
+
+std::optional<double> parse_scale_setting(std::string_view text)
+{
+    auto value = number(text);
+    if (!value || *value < kMinScale || *value > kMaxScale) return std::nullopt;
+    return value;
+}
+
+std::optional<double> scale_from_x_resources(std::string_view resources)
+{
+    if (resources.empty()) return std::nullopt;
+    XrmInitialize();
+    std::string text(resources);
+    XrmDatabase db = XrmGetStringDatabase(text.c_str());
+    if (!db) return std::nullopt;
+    std::optional<double> scale;
+    char* type = nullptr;
+    XrmValue value{};
+    if (XrmGetResource(db, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr) {
+        auto dpi = number(trimmed(std::string_view(value.addr, value.size)));
+        if (dpi && *dpi > 0) scale = std::clamp(*dpi / kBaseDpi, kMinScale, kMaxScale);
+    }
+    XrmDestroyDatabase(db);
+    return scale;
+}
+
+double scale_from_screen_dpi(double dpi)
+{
+    if (!std::isfinite(dpi) || dpi <= 0) return 1.0;
+    return std::clamp(std::round(dpi / kBaseDpi * 4) / 4, kMinScale, kMaxScale);
+}
+
+}  // namespace lx::host

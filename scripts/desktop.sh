@@ -1,0 +1,36 @@
+# Shell functions that start and stop a private X server (Xvfb, on a display it picks itself, so
+# that several can run on one machine) with a window manager (openbox). Source this file.
+
+# desktop_start [--no-wm]: sets DESKTOP_DISPLAY (":N"), DESKTOP_XVFB and DESKTOP_WM (process ids);
+# fails with a message when Xvfb does not come up.
+desktop_start() {
+  local fifo number=""
+  DESKTOP_DISPLAY="" DESKTOP_XVFB="" DESKTOP_WM=""
+  fifo=$(mktemp -u)
+  mkfifo "$fifo" || return 1
+  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  DESKTOP_XVFB=$!
+  read -r -t 10 number <"$fifo"
+  rm -f "$fifo"
+  if [ -z "$number" ]; then
+    echo "desktop: Xvfb did not start" >&2
+    desktop_stop
+    return 1
+  fi
+  DESKTOP_DISPLAY=:$number
+  for _ in $(seq 50); do xdpyinfo -display "$DESKTOP_DISPLAY" >/dev/null 2>&1 && break; sleep 0.1; done
+  if [ "${1:-}" != "--no-wm" ]; then
+    DISPLAY=$DESKTOP_DISPLAY openbox >/dev/null 2>&1 &
+    DESKTOP_WM=$!
+    sleep 0.3
+  fi
+}
+
+# desktop_stop: ends the window manager and the server that desktop_start started.
+desktop_stop() {
+  local pid
+  for pid in $DESKTOP_WM $DESKTOP_XVFB; do
+    kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+  done
+  DESKTOP_WM="" DESKTOP_XVFB=""
+}
