@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/dos/testing.h"
@@ -138,3 +139,34 @@ TEST(HugeMemoryTest, FailedAllocationIsAnErrorResult)
 #endif
 
 }  // namespace
+
+// Resident memory of this process in bytes.
+static size_t Resident()
+{
+    long pages = 0, resident = 0;
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+    return static_cast<size_t>(resident) * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// A large block is resident as soon as it is allocated (its pages are faulted in at once), zero,
+// and gives its memory back when freed: nothing of it is kept for a next block.
+TEST(HugeMemoryTest, LargeBlocksAreResidentWhileAllocatedOnly)
+{
+    const USHORT segments = 1024;  // 64 MiB
+    const size_t bytes = size_t{segments} << 16;
+    size_t before = Resident();
+    SEL sel = 0;
+    ASSERT_EQ(DosAllocHuge(segments, 0, &sel, 0, SEG_NONSHARED), 0);
+    EXPECT_GE(Resident(), before + bytes * 9 / 10);
+    for (USHORT i = 0; i < segments; i += 97) {
+        auto* p = static_cast<unsigned char*>(MAKEP(static_cast<SEL>(sel + (i << shift())), 0));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p[0] | p[65535], 0);
+        p[0] = 1;
+    }
+    ASSERT_EQ(DosFreeSeg(sel), 0);
+    EXPECT_LT(Resident(), before + bytes / 10);
+}
