@@ -5,11 +5,11 @@ set -euo pipefail
 
 packages=(
   # build
-  cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev fonts-dejavu-core
+  cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev libxext-dev fonts-dejavu-core
   # tests
   libgtest-dev libgmock-dev xvfb openbox xdotool imagemagick netpbm x11-utils
   # benchmarks and fuzzing
-  libbenchmark-dev libstb-dev libpixman-1-dev clang libclang-rt-14-dev
+  libbenchmark-dev libstb-dev libpixman-1-dev libimlib2-dev libxdamage-dev feh clang libclang-rt-14-dev
 )
 
 missing=()
