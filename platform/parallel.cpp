@@ -1,11 +1,12 @@
 #include "platform/parallel.h"
 
+#include <pthread.h>
 #include <sched.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <system_error>
+#include <latch>
 #include <thread>
 #include <vector>
 
@@ -18,6 +19,28 @@ unsigned usable_cpus()
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
+namespace {
+
+// Workers run small loops: a small stack, which the C library keeps for the next worker, spares
+// mapping and unmapping one per thread (and the TLB shootdowns the unmapping sends).
+constexpr size_t kWorkerStack = size_t{256} << 10;
+
+struct Piece {
+    const std::function<void(size_t, size_t)>* part;
+    std::latch* go;
+    size_t first, end;
+};
+
+void* run_piece(void* arg)
+{
+    const Piece& p = *static_cast<const Piece*>(arg);
+    p.go->wait();
+    (*p.part)(p.first, p.end);
+    return nullptr;
+}
+
+}  // namespace
+
 void parallel_for(size_t count, size_t grain, const std::function<void(size_t, size_t)>& part, unsigned most)
 {
     if (count == 0) return;
@@ -28,19 +51,31 @@ void parallel_for(size_t count, size_t grain, const std::function<void(size_t, s
         return;
     }
     auto bounds = [&](size_t i) { return count / pieces * i + std::min(i, count % pieces); };
-    std::vector<std::thread> workers;
+    // The workers start together once all exist: a thread's stack is mapped under the lock that
+    // faulting pages in holds, so starting one while others fault would wait for them.
+    std::latch go(1);
+    std::vector<Piece> work(pieces);
+    std::vector<pthread_t> workers;
     workers.reserve(pieces - 1);
     std::vector<size_t> left;  // pieces no worker took
-    for (size_t i = 1; i < pieces; ++i) {
-        try {
-            workers.emplace_back(part, bounds(i), bounds(i + 1));
-        } catch (const std::system_error&) {
+    pthread_attr_t attr;
+    bool attr_ok = pthread_attr_init(&attr) == 0;
+    if (attr_ok) pthread_attr_setstacksize(&attr, kWorkerStack);
+    for (size_t i = 0; i < pieces; ++i) {
+        work[i] = Piece{&part, &go, bounds(i), bounds(i + 1)};
+        if (i == 0) continue;
+        pthread_t t;
+        if (attr_ok && pthread_create(&t, &attr, run_piece, &work[i]) == 0) {
+            workers.push_back(t);
+        } else {
             left.push_back(i);
         }
     }
-    part(bounds(0), bounds(1));
-    for (size_t i : left) part(bounds(i), bounds(i + 1));
-    for (std::thread& w : workers) w.join();
+    if (attr_ok) pthread_attr_destroy(&attr);
+    go.count_down();
+    part(work[0].first, work[0].end);
+    for (size_t i : left) part(work[i].first, work[i].end);
+    for (pthread_t t : workers) pthread_join(t, nullptr);
 }
 
 void fault_in(void* mapping, size_t bytes)

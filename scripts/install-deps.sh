@@ -9,7 +9,7 @@ packages=(
   # tests
   libgtest-dev libgmock-dev xvfb openbox xdotool imagemagick netpbm x11-utils
   # benchmarks and fuzzing
-  libbenchmark-dev libstb-dev libpixman-1-dev libimlib2-dev libxdamage-dev feh clang libclang-rt-14-dev
+  libbenchmark-dev libstb-dev libpixman-1-dev libimlib2-dev libxtst-dev feh clang libclang-rt-14-dev
 )
 
 missing=()

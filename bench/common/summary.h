@@ -37,8 +37,9 @@ public:
                 ++t.repetitions;
             }
         }
-        // A single run has no aggregates: show it as it is.
-        ConsoleReporter::ReportRuns(shown.empty() ? runs : shown);
+        // Repetitions show as their aggregates; a case run once shows as it is.
+        if (shown.empty() && !runs.empty() && runs.front().repetitions <= 1) shown = runs;
+        if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
     }
 
     void PrintSummary() const

@@ -27,6 +27,7 @@
 #include "platform/gpi/pel_buffer.h"
 #include "platform/gpi/surface.h"
 #include "platform/parallel.h"
+#include "platform/trace.h"
 #include "shell/lantorix.h"
 
 namespace {
@@ -145,6 +146,44 @@ std::function<void()> Floor(const std::string& path)
     return [bitmap] {};
 }
 
+// With LX_LOAD_PHASES set, where a load of ours spends its time, from the end of one platform
+// call to the end of the next kind: printed on standard error.
+class Phases {
+public:
+    Phases()
+    {
+        lx::set_trace_hook([this](const lx::TraceEntry& e) {
+            std::string call = e.call;
+            if (!marks_.empty() && marks_.back().first == call) {
+                marks_.back().second = Clock::now();
+            } else {
+                marks_.emplace_back(call, Clock::now());
+            }
+        });
+    }
+    ~Phases() { lx::set_trace_hook(nullptr); }
+    void start()
+    {
+        marks_.clear();
+        start_ = Clock::now();
+    }
+    void print(const char* which) const
+    {
+        std::fprintf(stderr, "%s:", which);
+        Clock::time_point from = start_;
+        for (const auto& [call, at] : marks_) {
+            std::fprintf(stderr, " %s %.1f", call.c_str(),
+                         std::chrono::duration<double, std::milli>(at - from).count());
+            from = at;
+        }
+        std::fprintf(stderr, "\n");
+    }
+
+private:
+    Clock::time_point start_;
+    std::vector<std::pair<std::string, Clock::time_point>> marks_;
+};
+
 double Timed(const std::function<std::function<void()>()>& load, std::function<void()>* keep)
 {
     Clock::time_point start = Clock::now();
@@ -193,12 +232,18 @@ int main(int argc, char** argv)
         Fail("no variant " + variant);
     }
 
+    std::unique_ptr<Phases> phases;
+    if (ours && std::getenv("LX_LOAD_PHASES")) phases = std::make_unique<Phases>();
     std::function<void()> first, second;
     std::this_thread::sleep_for(idle);
+    if (phases) phases->start();
     double first_ms = Timed(load, &first);
+    if (phases) phases->print("first");
     if (ours) ours->Check();
     std::this_thread::sleep_for(idle);
+    if (phases) phases->start();
     double second_ms = Timed(load, &second);
+    if (phases) phases->print("second");
     if (ours) ours->Check();
     // The first result lives until the second load has ended, as the bitmap on display does.
     if (ours) GpiSetBitmap(hpsMemory, 0);
