@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <latch>
 #include <thread>
-#include <vector>
 
 namespace lx {
 
@@ -24,6 +24,7 @@ namespace {
 // Workers run small loops: a small stack, which the C library keeps for the next worker, spares
 // mapping and unmapping one per thread (and the TLB shootdowns the unmapping sends).
 constexpr size_t kWorkerStack = size_t{256} << 10;
+constexpr size_t kMostPieces = 64;
 
 struct Piece {
     const std::function<void(size_t, size_t)>* part;
@@ -44,38 +45,35 @@ void* run_piece(void* arg)
 void parallel_for(size_t count, size_t grain, const std::function<void(size_t, size_t)>& part, unsigned most)
 {
     if (count == 0) return;
-    size_t pieces = std::min<size_t>(
-        {usable_cpus(), std::max(most, 1u), std::max<size_t>(1, count / std::max<size_t>(grain, 1))});
+    size_t pieces = std::min<size_t>({usable_cpus(), std::max(most, 1u), kMostPieces,
+                                      std::max<size_t>(1, count / std::max<size_t>(grain, 1))});
     if (pieces <= 1) {
         part(0, count);
         return;
     }
     auto bounds = [&](size_t i) { return count / pieces * i + std::min(i, count % pieces); };
     // The workers start together once all exist: a thread's stack is mapped under the lock that
-    // faulting pages in holds, so starting one while others fault would wait for them.
+    // faulting pages in holds, so starting one while others fault would wait for them. Nothing
+    // here allocates, so that short memory only costs the workers.
     std::latch go(1);
-    std::vector<Piece> work(pieces);
-    std::vector<pthread_t> workers;
-    workers.reserve(pieces - 1);
-    std::vector<size_t> left;  // pieces no worker took
+    std::array<Piece, kMostPieces> work;
+    std::array<pthread_t, kMostPieces> workers;
+    std::array<bool, kMostPieces> started{};
     pthread_attr_t attr;
     bool attr_ok = pthread_attr_init(&attr) == 0;
     if (attr_ok) pthread_attr_setstacksize(&attr, kWorkerStack);
     for (size_t i = 0; i < pieces; ++i) {
         work[i] = Piece{&part, &go, bounds(i), bounds(i + 1)};
-        if (i == 0) continue;
-        pthread_t t;
-        if (attr_ok && pthread_create(&t, &attr, run_piece, &work[i]) == 0) {
-            workers.push_back(t);
-        } else {
-            left.push_back(i);
-        }
+        if (i > 0 && attr_ok) started[i] = pthread_create(&workers[i], &attr, run_piece, &work[i]) == 0;
     }
     if (attr_ok) pthread_attr_destroy(&attr);
     go.count_down();
-    part(work[0].first, work[0].end);
-    for (size_t i : left) part(work[i].first, work[i].end);
-    for (pthread_t t : workers) pthread_join(t, nullptr);
+    for (size_t i = 0; i < pieces; ++i) {
+        if (!started[i]) part(work[i].first, work[i].end);  // the caller's own, and any left over
+    }
+    for (size_t i = 1; i < pieces; ++i) {
+        if (started[i]) pthread_join(workers[i], nullptr);
+    }
 }
 
 void fault_in(void* mapping, size_t bytes)

@@ -14,9 +14,10 @@ inline constexpr unsigned kPageWorkers = 8;
 // The CPUs this process may run on (at least 1).
 unsigned usable_cpus();
 
-// Runs `part(begin, end)` over [0, count) in up to `most` (and `usable_cpus()`) contiguous pieces,
-// each at least `grain` long, the first on the calling thread, and returns when all have ended. A
-// worker that cannot be started leaves its piece to the calling thread. `part` must not throw.
+// Runs `part(begin, end)` over [0, count) in up to `most` (and `usable_cpus()`, and 64) contiguous
+// pieces, each at least `grain` long, the first on the calling thread, and returns when all have
+// ended. A worker that cannot be started leaves its piece to the calling thread. `part` must not
+// throw.
 void parallel_for(size_t count, size_t grain, const std::function<void(size_t, size_t)>& part,
                   unsigned most = 64);
 
