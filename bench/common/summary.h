@@ -1,6 +1,7 @@
 // One summary line per case from the medians of its variants, printed after all benchmarks ran,
-// with the spread of the repetitions (fastest-slowest) behind it:
+// with the spread of the repetitions (fastest-slowest) behind it, and then the ratios of each case:
 //   bench CASE ours_ms=M best_peer=NAME peer_ms=P floor_ms=F spread_ms ours=A-B peer=C-D floor=E-F
+//   ratio CASE ours/NAME=M/P ours/floor=M/F
 // Variants are registered as "CASE/ours", "CASE/floor" and "CASE/<peer>", timed in milliseconds.
 #pragma once
 
@@ -45,6 +46,7 @@ public:
     void PrintSummary() const
     {
         std::cout << std::flush;
+        std::string ratios;  // after the summary lines, in their order
         for (const auto& [name, variants] : cases_) {
             std::string best_peer = "none";
             Timing peer, ours, floor;
@@ -63,11 +65,21 @@ public:
                 "peer=%.2f-%.2f floor=%.2f-%.2f\n",
                 name.c_str(), ours.median, best_peer.c_str(), peer.median, floor.median, ours.fastest,
                 ours.slowest, peer.fastest, peer.slowest, floor.fastest, floor.slowest);
+            ratios += "ratio " + name + " ours/" + best_peer + "=" + Ratio(ours.median, peer.median) +
+                      " ours/floor=" + Ratio(ours.median, floor.median) + "\n";
         }
+        std::fputs(ratios.c_str(), stdout);
         std::fflush(stdout);
     }
 
 private:
+    static std::string Ratio(double a, double b)
+    {
+        if (a <= 0 || b <= 0) return "none";
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", a / b);
+        return text;
+    }
     static double multiplier_to_ms(benchmark::TimeUnit unit)
     {
         switch (unit) {

@@ -136,10 +136,12 @@ std::function<void()> Floor(const std::string& path)
     auto bitmap = std::make_shared<lx::gpi::PelBuffer>(lx::gpi::PelBuffer::allocate(pels));
     if (!*bitmap) Fail("no memory for the bitmap");
     uint32_t* to = bitmap->data();
+    // Plain stores, as a conversion makes them.
     lx::parallel_for(
         pels, size_t{1} << 20,
         [to, block](size_t first, size_t end) {
-            std::memset(to + first, block[first & 0xFFFF], (end - first) * sizeof(uint32_t));
+            uint32_t pel = uint8_t(block[first & 0xFFFF]);
+            for (size_t i = first; i < end; ++i) to[i] = pel;
         },
         lx::kPageWorkers);
     DosFreeSeg(sel);
