@@ -262,10 +262,16 @@ Outcome Ours()
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     auto load = [&](const char* name, const Bands& bands) {
         Run("xdotool windowactivate --sync " + std::to_string(w) + " key alt+f Return >/dev/null 2>&1");
-        std::vector<Window> both = WaitWindows(pid, 2);
+        // The dialog, not the pulled-down menu that the keys open and close on the way.
         Window dialog = 0;
-        for (Window x : both)
-            if (x != w) dialog = x;
+        for (int tries = 0; tries < 400 && !dialog; ++tries) {
+            for (Window x : WaitWindows(pid, 2)) {
+                int cx, cy;
+                Size(x, &cx, &cy);
+                if (x != w && cx >= 300 && cy >= 200) dialog = x;
+            }
+            if (!dialog) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         if (!dialog) return -1.0;
         Run("xdotool windowactivate --sync " + std::to_string(dialog) + " type " + name + " >/dev/null 2>&1");
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
