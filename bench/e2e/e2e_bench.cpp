@@ -396,7 +396,7 @@ int main(int argc, char** argv)
         peak = std::max(peak, o.peak);
     }
     std::printf(
-        "e2e memory of ours, MiB, the most of %zu runs: after the first load %.0f (limit %.0f), after "
+        "memory e2e ours, MiB, the most of %zu runs: after the first load %.0f (limit %.0f), after "
         "the second %.0f (limit %.0f), peak up to the end of the second load %.0f (limit %.0f)\n",
         g_ours.size(), rss_first, bitmap + 64, rss_second, bitmap + 64, peak, 2 * bitmap + file + 64);
     XCloseDisplay(g_display);
