@@ -19,8 +19,9 @@ for exe in "${benches[@]}"; do
     echo "bench: $(basename "$exe") failed" >&2
     status=1
   fi
-  # Summary lines may follow a colour escape of the console reporter.
-  sed 's/\x1b\[[0-9;]*m//g' "$log" | grep '^bench ' >>"$summary" || true
+  # Summary lines (and the ratios and memory some print) may follow a colour escape of the console
+  # reporter.
+  sed 's/\x1b\[[0-9;]*m//g' "$log" | grep -E '^(bench|ratio|memory) ' >>"$summary" || true
 done
 echo
 echo "== summary"

@@ -1,6 +1,7 @@
 # Shell functions that start and stop a private X server (Xvfb, on a display it picks itself, so
 # that several can run on one machine) with a window manager (openbox). Source this file.
 
+# LX_DESKTOP_SCREEN sets the screen (default 1600x1000x24).
 # desktop_start [--no-wm]: sets DESKTOP_DISPLAY (":N"), DESKTOP_XVFB and DESKTOP_WM (process ids);
 # fails with a message when Xvfb does not come up.
 desktop_start() {
@@ -8,7 +9,7 @@ desktop_start() {
   DESKTOP_DISPLAY="" DESKTOP_XVFB="" DESKTOP_WM=""
   fifo=$(mktemp -u)
   mkfifo "$fifo" || return 1
-  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${LX_DESKTOP_SCREEN:-1600x1000x24}" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
   DESKTOP_XVFB=$!
   read -r -t 10 number <"$fifo"
   rm -f "$fifo"

@@ -5,13 +5,13 @@ set -euo pipefail
 
 packages=(
   # build
-  cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev fonts-dejavu-core
+  cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev libxext-dev fonts-dejavu-core
   # tests
   libgtest-dev libgmock-dev xvfb openbox xdotool imagemagick netpbm x11-utils x11-xserver-utils
   # the package and its checks
   dpkg-dev file desktop-file-utils appstream lintian
   # benchmarks and fuzzing
-  libbenchmark-dev libstb-dev libpixman-1-dev clang libclang-rt-14-dev
+  libbenchmark-dev libstb-dev libpixman-1-dev libimlib2-dev libxtst-dev feh clang libclang-rt-14-dev
 )
 
 missing=()

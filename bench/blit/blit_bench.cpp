@@ -1,9 +1,14 @@
 // GpiBitBlt of a whole bitmap onto a whole window that already exists, against pixman's nearest
-// filter, SDL_SoftStretch, and the bytes that must move copied at memcpy bandwidth.
+// filter and SDL_SoftStretch. Floors: a scaled copy must at least write the window's bytes (streaming
+// stores of them); an unscaled one must read the source and write the window. Every repetition of
+// ours is checked against the pel-centre rule.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <emmintrin.h>
+
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -55,6 +60,23 @@ struct Scene {
     lx::gpi::Surface target() { return lx::gpi::Surface{window.data(), c.tcx, c.tcy, c.tcx}; }
 };
 
+// Target pel d of a span of D takes source pel floor((2d + 1) * S / 2D), on each axis.
+bool FollowsPelCentres(Scene& scene)
+{
+    const BlitCase& c = scene.c;
+    lx::gpi::Surface target = scene.target();
+    for (int32_t y = 0; y < c.tcy; ++y) {
+        int32_t sy = int32_t((2 * int64_t(y) + 1) * c.scy / (2 * int64_t(c.tcy)));
+        const uint32_t* row = target.row(y);
+        const uint32_t* from = scene.source.row(sy);
+        for (int32_t x = 0; x < c.tcx; ++x) {
+            int32_t sx = int32_t((2 * int64_t(x) + 1) * c.scx / (2 * int64_t(c.tcx)));
+            if (row[x] != from[sx]) return false;
+        }
+    }
+    return true;
+}
+
 void Ours(benchmark::State& state, const BlitCase& c)
 {
     Scene scene(c);
@@ -65,6 +87,11 @@ void Ours(benchmark::State& state, const BlitCase& c)
         lx::gpi::destroy_window_ps(hps);
         benchmark::DoNotOptimize(scene.window.data());
     }
+    std::fill(scene.window.begin(), scene.window.end(), 0xdeadbeef);
+    HPS hps = lx::gpi::create_window_ps(scene.target(), RECTL{0, 0, c.tcx, c.tcy});
+    GpiBitBlt(hps, scene.hps, 4, points, ROP_SRCCOPY, BBO_IGNORE);
+    lx::gpi::destroy_window_ps(hps);
+    if (!FollowsPelCentres(scene)) state.SkipWithError("a pel differs from the pel-centre rule");
 }
 
 void Pixman(benchmark::State& state, const BlitCase& c)
@@ -102,25 +129,24 @@ void SdlSoftStretch(benchmark::State& state, const BlitCase& c)
     SDL_FreeSurface(dst);
 }
 
-// The bytes that must move: the window for enlarge and copy, the source rows that the shrink reads.
+// The least a blit must do: write each of the window's bytes once (stores that bypass the cache,
+// the target being read by nobody here), and for an unscaled copy read each source byte as well.
 void Floor(benchmark::State& state, const BlitCase& c)
 {
     Scene scene(c);
-    bool shrink = c.scy > c.tcy;
-    size_t row_bytes = size_t(shrink ? c.scx : c.tcx) * 4;
-    size_t rows = size_t(shrink ? c.tcy : c.tcy);
-    std::vector<uint32_t> from(row_bytes / 4 * rows, 1);
-    std::vector<uint32_t> into(row_bytes / 4 * rows, 0);
+    bool scaled = c.scx != c.tcx || c.scy != c.tcy;
+    lx::gpi::Surface target = scene.target();
+    size_t pels = size_t(c.tcx) * c.tcy;
     for (auto _ : state) {
-        if (shrink) {
-            for (size_t r = 0; r < rows; ++r) {
-                size_t source_row = (2 * r + 1) * size_t(c.scy) / (2 * size_t(c.tcy));
-                std::memcpy(into.data() + r * c.scx, scene.source.top + source_row * c.scx, row_bytes);
-            }
+        if (scaled) {
+            __m128i pel = _mm_set1_epi32(0x00123456);
+            auto* out = reinterpret_cast<__m128i*>(scene.window.data());
+            for (size_t i = 0; i < pels / 4; ++i) _mm_stream_si128(out + i, pel);
+            _mm_sfence();
         } else {
-            std::memcpy(scene.window.data(), from.data(), row_bytes * rows);
+            for (int32_t y = 0; y < c.tcy; ++y)
+                std::memcpy(target.row(y), scene.source.row(y), size_t(c.tcx) * sizeof(uint32_t));
         }
-        benchmark::DoNotOptimize(into.data());
         benchmark::DoNotOptimize(scene.window.data());
     }
 }

@@ -1,10 +1,13 @@
-// One summary line per case from the medians of its variants, printed after all benchmarks ran:
-//   bench CASE ours_ms=M best_peer=NAME peer_ms=P floor_ms=F
+// One summary line per case from the medians of its variants, printed after all benchmarks ran,
+// with the spread of the repetitions (fastest-slowest) behind it, and then the ratios of each case:
+//   bench CASE ours_ms=M best_peer=NAME peer_ms=P floor_ms=F spread_ms ours=A-B peer=C-D floor=E-F
+//   ratio CASE ours/NAME=M/P ours/floor=M/F
 // Variants are registered as "CASE/ours", "CASE/floor" and "CASE/<peer>", timed in milliseconds.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -16,42 +19,67 @@ namespace lx::bench {
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
     SummaryReporter() : ConsoleReporter(OO_Tabular) {}
+    // Shows the aggregates; keeps the medians and the range of the single repetitions.
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        ConsoleReporter::ReportRuns(runs);
+        std::vector<Run> shown;
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") continue;
             std::string name = run.run_name.function_name;
             size_t slash = name.rfind('/');
-            if (slash == std::string::npos) continue;
             double ms = run.GetAdjustedRealTime() * multiplier_to_ms(run.time_unit);
-            cases_[name.substr(0, slash)][name.substr(slash + 1)] = ms;
+            if (run.run_type == Run::RT_Aggregate) shown.push_back(run);
+            if (slash == std::string::npos || run.error_occurred) continue;
+            Timing& t = cases_[name.substr(0, slash)][name.substr(slash + 1)];
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                t.median = ms;
+            } else if (run.run_type == Run::RT_Iteration) {
+                t.fastest = t.repetitions ? std::min(t.fastest, ms) : ms;
+                t.slowest = t.repetitions ? std::max(t.slowest, ms) : ms;
+                ++t.repetitions;
+            }
         }
+        // Repetitions show as their aggregates; a case run once shows as it is.
+        if (shown.empty() && !runs.empty() && runs.front().repetitions <= 1) shown = runs;
+        if (!shown.empty()) ConsoleReporter::ReportRuns(shown);
     }
 
     void PrintSummary() const
     {
         std::cout << std::flush;
+        std::string ratios;  // after the summary lines, in their order
         for (const auto& [name, variants] : cases_) {
             std::string best_peer = "none";
-            double peer_ms = 0, ours_ms = 0, floor_ms = 0;
-            for (const auto& [variant, ms] : variants) {
+            Timing peer, ours, floor;
+            for (const auto& [variant, t] : variants) {
                 if (variant == "ours") {
-                    ours_ms = ms;
+                    ours = t;
                 } else if (variant == "floor") {
-                    floor_ms = ms;
-                } else if (best_peer == "none" || ms < peer_ms) {
+                    floor = t;
+                } else if (best_peer == "none" || t.median < peer.median) {
                     best_peer = variant;
-                    peer_ms = ms;
+                    peer = t;
                 }
             }
-            std::printf("bench %s ours_ms=%.2f best_peer=%s peer_ms=%.2f floor_ms=%.2f\n", name.c_str(),
-                        ours_ms, best_peer.c_str(), peer_ms, floor_ms);
+            std::printf(
+                "bench %s ours_ms=%.2f best_peer=%s peer_ms=%.2f floor_ms=%.2f spread_ms ours=%.2f-%.2f "
+                "peer=%.2f-%.2f floor=%.2f-%.2f\n",
+                name.c_str(), ours.median, best_peer.c_str(), peer.median, floor.median, ours.fastest,
+                ours.slowest, peer.fastest, peer.slowest, floor.fastest, floor.slowest);
+            ratios += "ratio " + name + " ours/" + best_peer + "=" + Ratio(ours.median, peer.median) +
+                      " ours/floor=" + Ratio(ours.median, floor.median) + "\n";
         }
+        std::fputs(ratios.c_str(), stdout);
         std::fflush(stdout);
     }
 
 private:
+    static std::string Ratio(double a, double b)
+    {
+        if (a <= 0 || b <= 0) return "none";
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", a / b);
+        return text;
+    }
     static double multiplier_to_ms(benchmark::TimeUnit unit)
     {
         switch (unit) {
@@ -65,17 +93,20 @@ private:
                 return 1e3;
         }
     }
-    std::map<std::string, std::map<std::string, double>> cases_;
+    struct Timing {
+        double median = 0, fastest = 0, slowest = 0;
+        int repetitions = 0;
+    };
+    std::map<std::string, std::map<std::string, Timing>> cases_;
 };
 
 // main() of a benchmark executable: medians of repeated runs, then the summary lines.
 inline int RunWithSummary(int argc, char** argv)
 {
     static char repetitions[] = "--benchmark_repetitions=9";
-    static char aggregates[] = "--benchmark_report_aggregates_only=true";
     static char program[] = "bench";
     // The defaults first, so that arguments given on the command line win.
-    std::vector<char*> args{argc > 0 ? argv[0] : program, repetitions, aggregates};
+    std::vector<char*> args{argc > 0 ? argv[0] : program, repetitions};
     for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());

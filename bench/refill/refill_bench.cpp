@@ -1,6 +1,8 @@
-// refill-100k: both lists of the Open-file dialog refilled in a directory of 100,000 bitmap files
-// and 1,000 directories. Peer: GNU ls -a of the same directory. Floor: two readdir passes over it
-// and one sort of the names.
+// refill-100k: both lists of the Open-file dialog filled in a directory of 100,000 bitmap files and
+// 1,000 directories. "-first": the directory not read before by the process (the first dialog on
+// it); "-expired": read before, the entries' status older than its reuse time (a reopen later on);
+// "-again": right after another refill. Peers: GNU ls -a (names only) and ls -la (a status call per
+// entry) of the same directory. Floor: two readdir passes over it and one sort of the names.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -14,14 +16,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/common/summary.h"
 #include "bench/refill/lists_window.h"
 #include "filesel/lists.h"
+#include "platform/dos/testing.h"
 #include "shell/lantorix.h"
 
 extern char** environ;
@@ -73,15 +78,46 @@ private:
 BigDirectory* big;
 lx::bench::ListsWindow* dialog;
 
-void BM_Refill(benchmark::State& state)
+using Clock = std::chrono::steady_clock;
+
+bool Refill(benchmark::State& state)
 {
     CHAR szCurDir[80];
+    Clock::time_point start = Clock::now();
+    FillDirectoryList(dialog->hwnd(), szCurDir);
+    FillFileList(dialog->hwnd());
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    if (dialog->item_count(IDC_FILELIST) == kFiles && dialog->item_count(IDC_DIRLIST) >= kDirectories + 1)
+        return true;
+    state.SkipWithError("the lists do not hold the directory");
+    return false;
+}
+
+// The entries' status is reused for two seconds.
+constexpr auto kStatusExpired = std::chrono::milliseconds(2100);
+
+void RefillFirst(benchmark::State& state)
+{
     for (auto _ : state) {
-        FillDirectoryList(dialog->hwnd(), szCurDir);
-        FillFileList(dialog->hwnd());
+        // The file-system services afresh: no listing read yet.
+        lx::dos::reset_for_tests("C=" + big->root().string(), big->dir().string());
+        if (!Refill(state)) break;
     }
-    if (dialog->item_count(IDC_FILELIST) != kFiles || dialog->item_count(IDC_DIRLIST) < kDirectories)
-        state.SkipWithError("the lists do not hold the directory");
+}
+
+void RefillExpired(benchmark::State& state)
+{
+    for (auto _ : state) {
+        std::this_thread::sleep_for(kStatusExpired);
+        if (!Refill(state)) break;
+    }
+}
+
+void RefillAgain(benchmark::State& state)
+{
+    for (auto _ : state) {
+        if (!Refill(state)) break;
+    }
 }
 
 std::vector<std::string> ReadNames(const std::filesystem::path& dir)
@@ -130,99 +166,83 @@ void BM_InsertsOnly(benchmark::State& state)
     }
 }
 
-void BM_LsPeer(benchmark::State& state)
+void Ls(benchmark::State& state, const char* options)
 {
     std::string dir = big->dir().string();
-    char arg0[] = "ls", arg1[] = "-a";
-    char* argv[] = {arg0, arg1, dir.data(), nullptr};
+    char arg0[] = "ls";
+    char* argv[] = {arg0, const_cast<char*>(options), dir.data(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     for (auto _ : state) {
         pid_t pid;
         int status = 0;
+        Clock::time_point start = Clock::now();
         if (posix_spawnp(&pid, "ls", &actions, nullptr, argv, environ) != 0 || waitpid(pid, &status, 0) < 0 ||
             !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("ls -a failed");
+            state.SkipWithError("ls failed");
             break;
         }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
     posix_spawn_file_actions_destroy(&actions);
 }
 
-void BM_Floor(benchmark::State& state)
+void Floor(benchmark::State& state)
 {
     for (auto _ : state) {
+        Clock::time_point start = Clock::now();
         std::vector<std::string> first = ReadNames(big->dir());
         std::vector<std::string> second = ReadNames(big->dir());
         std::sort(first.begin(), first.end());
         benchmark::DoNotOptimize(first.data());
         benchmark::DoNotOptimize(second.data());
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
 }
 
-// Keeps the mean time per iteration of each case, in milliseconds.
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.error_occurred || run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-            double ms = run.GetAdjustedRealTime() *
-                        benchmark::GetTimeUnitMultiplier(benchmark::kMillisecond) /
-                        benchmark::GetTimeUnitMultiplier(run.time_unit);
-            times[run.run_name.function_name] = ms;
-        }
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
-
-BENCHMARK(BM_Refill)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_SearchesOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_InsertsOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_LsPeer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_Floor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
     BigDirectory directory;
     big = &directory;
     lx::bench::ListsWindow lists(directory.root().string(), directory.dir().string());
     dialog = &lists;
 
-    // The first refill also reads the directory into the file-system services' listing; the
-    // cases measure the refills that follow, as the dialog makes them while browsing.
-    {
-        CHAR szCurDir[80];
-        auto start = std::chrono::steady_clock::now();
-        FillDirectoryList(lists.hwnd(), szCurDir);
-        FillFileList(lists.hwnd());
-        std::chrono::duration<double, std::milli> first = std::chrono::steady_clock::now() - start;
-        std::printf("refill-100k: the first refill, reading the directory, took %.1f ms\n", first.count());
-
-        // Entries' status is reused for two seconds; a refill after that looks at every entry again.
-        std::this_thread::sleep_for(std::chrono::milliseconds(2100));
-        start = std::chrono::steady_clock::now();
-        FillDirectoryList(lists.hwnd(), szCurDir);
-        FillFileList(lists.hwnd());
-        std::chrono::duration<double, std::milli> expired = std::chrono::steady_clock::now() - start;
-        std::printf("refill-100k: a refill once the entries' status has expired took %.1f ms\n",
-                    expired.count());
-    }
-
-    SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    auto time_of = [&](const char* name) {
-        auto it = reporter.times.find(name);
-        return it == reporter.times.end() ? -1.0 : it->second;
+    struct Variant {
+        const char* name;
+        std::function<void(benchmark::State&)> run;
     };
-    std::printf("bench refill-100k ours_ms=%.2f best_peer=ls peer_ms=%.2f floor_ms=%.2f\n",
-                time_of("BM_Refill"), time_of("BM_LsPeer"), time_of("BM_Floor"));
-    return 0;
+    const Variant variants[] = {
+        {"ours", nullptr},
+        {"ls-a", [](benchmark::State& s) { Ls(s, "-a"); }},
+        {"ls-la", [](benchmark::State& s) { Ls(s, "-la"); }},
+        {"floor", Floor},
+    };
+    const std::pair<const char*, void (*)(benchmark::State&)> cases[] = {
+        {"refill-100k-first", RefillFirst},
+        {"refill-100k-expired", RefillExpired},
+        {"refill-100k-again", RefillAgain}};
+    for (const auto& [name, ours] : cases) {
+        for (const Variant& v : variants) {
+            std::function<void(benchmark::State&)> run =
+                v.run ? v.run : std::function<void(benchmark::State&)>(ours);
+            benchmark::RegisterBenchmark((std::string(name) + "/" + v.name).c_str(), run)
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(1)
+                ->Repetitions(7);
+        }
+    }
+    // Where a refill's time goes, the lists aside and the searches aside.
+    benchmark::RegisterBenchmark("refill-100k-parts-searches", BM_SearchesOnly)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3)
+        ->Repetitions(5);
+    benchmark::RegisterBenchmark("refill-100k-parts-inserts", BM_InsertsOnly)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3)
+        ->Repetitions(5);
+    return lx::bench::RunWithSummary(argc, argv);
 }

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/os2.h"
@@ -31,6 +30,29 @@ struct HostEntry {
     unsigned char type;
 };
 
+// An index of entries by a name, open addressing in one array: built from a large directory
+// without an allocation per entry. The first entry put under a name keeps it.
+class NameIndex {
+public:
+    using NameOf = std::string_view (*)(const void* owner, uint32_t entry);
+    NameIndex(const void* owner, NameOf name_of) : owner_(owner), name_of_(name_of) {}
+    // Room for this many entries without growing.
+    void reserve(size_t entries);
+    // Puts `entry` under `name` unless another entry has it; returns the entry that has it.
+    uint32_t put(std::string_view name, uint32_t entry);
+    // The entry under `name`, or kNone.
+    uint32_t find(std::string_view name) const;
+    static constexpr uint32_t kNone = UINT32_MAX;
+
+private:
+    size_t slot_of(std::string_view name, size_t hash) const;
+    const void* owner_;
+    NameOf name_of_;
+    std::vector<uint32_t> slots_;   // entry + 1, 0 for a free slot
+    std::vector<uint32_t> hashes_;  // the high bits of each slot's name hash, compared first
+    size_t count_ = 0;
+};
+
 // The name a host entry gets when its directory cannot be read: alone, it collides with nothing.
 std::string dos_name_alone(std::string_view host_name);
 
@@ -41,6 +63,8 @@ std::string dos_name_alone(std::string_view host_name);
 class DirectoryListing {
 public:
     explicit DirectoryListing(std::vector<HostEntry> host_entries);
+    DirectoryListing(const DirectoryListing&) = delete;  // the indexes point back at their listing
+    DirectoryListing& operator=(const DirectoryListing&) = delete;
 
     // Sorted by host name, so the order depends only on the names.
     const std::vector<DirEntry>& entries() const { return entries_; }
@@ -49,8 +73,8 @@ public:
     const DirEntry* find(std::string_view name) const;
     const DirEntry* find_host(const std::string& host_name) const
     {
-        auto it = by_host_.find(host_name);
-        return it != by_host_.end() ? &entries_[it->second] : nullptr;
+        uint32_t i = by_host_.find(host_name);
+        return i != NameIndex::kNone ? &entries_[i] : nullptr;
     }
 
     // The status memo of entries()[i], which searches refresh when it is older than they accept.
@@ -61,11 +85,13 @@ public:
     }
 
 private:
+    static std::string_view folded_of(const void* listing, uint32_t i);
     std::vector<DirEntry> entries_;
+    std::vector<std::string> folded_;  // each host name in code page 850, folded; empty if it cannot be
     mutable std::vector<EntryStatus> statuses_;
-    std::unordered_map<std::string, size_t> by_dos_;          // folded
-    std::unordered_map<std::string, size_t> by_host_;         // exact bytes
-    std::unordered_map<std::string, size_t> by_host_folded_;  // code page 850, folded; first in order
+    NameIndex by_dos_;          // folded
+    NameIndex by_host_;         // exact bytes
+    NameIndex by_host_folded_;  // first in order
 };
 
 }  // namespace lx::dos

@@ -4,37 +4,32 @@
 
 #include <cstdint>
 
+#include "platform/parallel.h"
+
 namespace lx::dos {
 namespace {
 
 constexpr size_t kPage = 4096;
-constexpr size_t kHugePage = size_t{2} << 20;
 
 // The address of a block of 0 bytes: valid to form, never to read.
 std::byte g_empty_block;
+
+void unmap(std::byte* data, size_t capacity)
+{
+    if (!data) return;
+    if (capacity >= HugeMemory::kFaultInParallel) lx::release_pages(data, capacity);
+    munmap(data, capacity);
+}
 
 }  // namespace
 
 std::optional<Mapping> Mapping::create(size_t bytes)
 {
     size_t capacity = (bytes + kPage - 1) / kPage * kPage;
-    if (capacity < kHugePage) {
-        void* p = mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p == MAP_FAILED) return std::nullopt;
-        return Mapping(static_cast<std::byte*>(p), capacity);
-    }
-    // Map a huge page more than needed and trim both ends, so the block starts on a huge page.
-    capacity = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    size_t over = capacity + kHugePage;
-    void* p = mmap(nullptr, over, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    void* p = mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) return std::nullopt;
-    auto start = reinterpret_cast<uintptr_t>(p);
-    uintptr_t aligned = (start + kHugePage - 1) & ~(uintptr_t{kHugePage} - 1);
-    if (aligned > start) munmap(p, aligned - start);
-    size_t tail = start + over - (aligned + capacity);
-    if (tail) munmap(reinterpret_cast<void*>(aligned + capacity), tail);
-    madvise(reinterpret_cast<void*>(aligned), capacity, MADV_HUGEPAGE);
-    return Mapping(reinterpret_cast<std::byte*>(aligned), capacity);
+    madvise(p, capacity, MADV_NOHUGEPAGE);
+    return Mapping(static_cast<std::byte*>(p), capacity);
 }
 
 Mapping::Mapping(Mapping&& other) noexcept : data_(other.data_), capacity_(other.capacity_)
@@ -46,7 +41,7 @@ Mapping::Mapping(Mapping&& other) noexcept : data_(other.data_), capacity_(other
 Mapping& Mapping::operator=(Mapping&& other) noexcept
 {
     if (this != &other) {
-        if (data_) munmap(data_, capacity_);
+        unmap(data_, capacity_);
         data_ = other.data_;
         capacity_ = other.capacity_;
         other.data_ = nullptr;
@@ -57,7 +52,7 @@ Mapping& Mapping::operator=(Mapping&& other) noexcept
 
 Mapping::~Mapping()
 {
-    if (data_) munmap(data_, capacity_);
+    unmap(data_, capacity_);
 }
 
 std::optional<SEL> HugeMemory::free_selectors(size_t segments) const
@@ -81,17 +76,9 @@ USHORT HugeMemory::allocate(size_t bytes, SEL* sel)
 
     std::optional<Mapping> memory;
     if (bytes > 0) {
-        if (spare_ && spare_->capacity() >= bytes) {
-            memory = std::move(spare_);
-            spare_.reset();
-        } else {
-            memory = Mapping::create(bytes);
-            if (!memory) {
-                spare_.reset();  // give the kept mapping back and try once more
-                memory = Mapping::create(bytes);
-            }
-            if (!memory) return ERROR_NOT_ENOUGH_MEMORY;
-        }
+        memory = Mapping::create(bytes);
+        if (!memory) return ERROR_NOT_ENOUGH_MEMORY;
+        if (bytes >= kFaultInParallel) lx::fault_in(memory->data(), memory->capacity());
     }
     blocks_.emplace(*first, Block{std::move(memory), bytes, segments});
     *sel = *first;
@@ -102,13 +89,7 @@ USHORT HugeMemory::free(SEL sel)
 {
     auto it = blocks_.find(sel);
     if (it == blocks_.end()) return ERROR_INVALID_HANDLE;
-    std::optional<Mapping> memory = std::move(it->second.memory);
-    blocks_.erase(it);
-    if (memory && memory->capacity() >= kKeepFreed) {
-        // Keep the pages, but let the kernel take them back when it needs memory.
-        madvise(memory->data(), memory->capacity(), MADV_FREE);
-        spare_ = std::move(memory);
-    }
+    blocks_.erase(it);  // unmapped: nothing of a freed block stays resident
     return NO_ERROR;
 }
 

@@ -10,7 +10,9 @@
 
 namespace lx::dos {
 
-// An anonymous private mapping; big ones are aligned for transparent huge pages.
+// An anonymous private mapping of ordinary pages. Huge pages were measured to cost more than they
+// save for a block that lives for one load: each fresh one is cleared whole, and on a virtual machine
+// freed ones go back to the host, so the next is a host fault as well.
 class Mapping {
 public:
     static std::optional<Mapping> create(size_t bytes);
@@ -35,8 +37,9 @@ public:
     static constexpr USHORT kShift = 1;
     static constexpr size_t kSegment = 65536;
     static constexpr size_t kMaxBytes = size_t{1} << 30;
-    // Freed mappings of at least this size are kept for the next block, already faulted in.
-    static constexpr size_t kKeepFreed = size_t{2} << 20;
+    // Blocks of at least this size are faulted in by worker threads when they are allocated:
+    // first touch, not the copy into them, is what filling a fresh block costs.
+    static constexpr size_t kFaultInParallel = size_t{8} << 20;
 
     // 0 or an error code; `*sel` the first selector.
     USHORT allocate(size_t bytes, SEL* sel);
@@ -52,7 +55,6 @@ private:
     std::optional<SEL> free_selectors(size_t segments) const;
 
     std::map<SEL, Block> blocks_;  // by first selector
-    std::optional<Mapping> spare_;
 };
 
 }  // namespace lx::dos

@@ -9,6 +9,7 @@
 
 #include "platform/dos/host_status.h"
 #include "platform/dos/names.h"
+#include "platform/parallel.h"
 
 namespace lx::dos {
 namespace {
@@ -30,14 +31,20 @@ int64_t coarse_now_ns()
 
 // The record of `host` (relative to dirfd, or absolute with AT_FDCWD); false when it is gone, a
 // broken link, or neither a directory nor a regular file.
-bool look_up(int dirfd, const std::string& path, const std::string& host, FILESTATUS* status)
+bool look_up(int dirfd, const std::string& path, const std::string& host, const WriteRule& writes,
+             FILESTATUS* status)
 {
     struct stat st;
     if (fstatat(dirfd, path.c_str(), &st, 0) != 0) return false;
     if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) return false;
-    fill_status(st, host_attributes(dirfd, path, host, st), *status);
+    fill_status(st, host_attributes(host, st, writes), *status);
     return true;
 }
+
+// Listings at least this long have the status of their matching entries taken on workers when a
+// search starts: one status call per entry, many at once.
+constexpr size_t kParallelStatusEntries = 4096;
+constexpr size_t kStatusGrain = 1024;
 
 void fill_record(const FILESTATUS& status, const std::string& name, FILEFINDBUF& out)
 {
@@ -66,9 +73,37 @@ Search::Search(std::string host_dir, bool at_root, std::shared_ptr<const Directo
       pattern_(fold(pattern)),
       literal_(!has_wildcards(pattern)),
       attributes_(attributes),
-      position_(at_root ? kDotEntries : 0)
+      position_(at_root ? kDotEntries : 0),
+      writes_(WriteRule::for_directory(dir_fd_.get()))
 {
     if (literal_ && pattern != "." && pattern != "..") named_ = listing_->find(pattern);
+    if (!literal_ && listing_->entries().size() >= kParallelStatusEntries) refresh_statuses();
+}
+
+void Search::refresh_statuses()
+{
+    const std::vector<DirEntry>& entries = listing_->entries();
+    if (entries.empty()) return;
+    listing_->status_memo(0);  // sized before the workers share it
+    int64_t now = coarse_now_ns();
+    lx::parallel_for(entries.size(), kStatusGrain, [&](size_t first, size_t end) {
+        for (size_t i = first; i < end; ++i) {
+            if (!matches(kDotEntries + i, entries[i].dos)) continue;
+            EntryStatus& memo = listing_->status_memo(i);
+            if (memo.known && now - memo.taken_ns < kStatusLifetimeNs) continue;
+            refresh(entries[i], now, memo);
+        }
+    });
+}
+
+void Search::refresh(const DirEntry& e, int64_t now, EntryStatus& memo) const
+{
+    // By name in the open directory; by full path should it not open.
+    int dirfd = dir_fd_.get();
+    memo.listed = dirfd >= 0 ? look_up(dirfd, e.host, e.host, writes_, &memo.status)
+                             : look_up(AT_FDCWD, host_dir_ + '/' + e.host, e.host, writes_, &memo.status);
+    memo.known = true;
+    memo.taken_ns = now;
 }
 
 bool Search::matches(size_t position, const std::string& dos) const
@@ -89,23 +124,17 @@ bool Search::next(FILEFINDBUF& out)
         const std::string& host = e ? e->host : dos;
         if (!matches(i, dos)) continue;
 
-        // By name in the open directory; by full path should it not open.
-        int dirfd = dir_fd_.get();
-        const std::string& path = dirfd >= 0 ? host : host_dir_ + '/' + host;
-        if (dirfd < 0) dirfd = AT_FDCWD;
         FILESTATUS status;
         bool listed;
         if (e) {
             EntryStatus& memo = listing_->status_memo(i - kDotEntries);
-            if (!memo.known || now - memo.taken_ns >= kStatusLifetimeNs) {
-                memo.listed = look_up(dirfd, path, host, &memo.status);
-                memo.known = true;
-                memo.taken_ns = now;
-            }
+            if (!memo.known || now - memo.taken_ns >= kStatusLifetimeNs) refresh(*e, now, memo);
             listed = memo.listed;
             status = memo.status;
         } else {
-            listed = look_up(dirfd, path, host, &status);
+            int dirfd = dir_fd_.get();
+            listed = dirfd >= 0 ? look_up(dirfd, host, host, writes_, &status)
+                                : look_up(AT_FDCWD, host_dir_ + '/' + host, host, writes_, &status);
         }
         if (!listed) continue;
         if (status.attrFile & (FILE_HIDDEN | FILE_SYSTEM | FILE_DIRECTORY) & ~attributes_) continue;

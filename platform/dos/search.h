@@ -9,6 +9,7 @@
 
 #include "platform/dos/directory_listing.h"
 #include "platform/dos/file_table.h"
+#include "platform/dos/host_status.h"
 #include "platform/os2.h"
 
 namespace lx::dos {
@@ -24,6 +25,9 @@ public:
 private:
     static constexpr size_t kDotEntries = 2;  // positions 0 and 1: "." and ".." outside the root
     bool matches(size_t position, const std::string& dos) const;
+    // Takes the status of every matching entry that has none young enough, on workers.
+    void refresh_statuses();
+    void refresh(const DirEntry& e, int64_t now, EntryStatus& memo) const;
 
     std::string host_dir_;
     UniqueFd dir_fd_;  // the directory, so that each entry is looked up by its name alone
@@ -33,6 +37,7 @@ private:
     bool literal_;
     USHORT attributes_;
     size_t position_;
+    WriteRule writes_;
 };
 
 // Search handles: HDIR_SYSTEM, and those that HDIR_CREATE hands out.

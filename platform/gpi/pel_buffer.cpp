@@ -4,7 +4,15 @@
 
 #include <utility>
 
+#include "platform/parallel.h"
+
 namespace lx::gpi {
+namespace {
+
+// Bitmaps of at least this size give their pages back on worker threads.
+constexpr size_t kReleaseInParallel = size_t{8} << 20;
+
+}  // namespace
 
 PelBuffer::~PelBuffer()
 {
@@ -36,9 +44,7 @@ PelBuffer PelBuffer::allocate(size_t pels)
     size_t bytes = pels * sizeof(uint32_t);
     void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) return buffer;
-#ifdef MADV_HUGEPAGE
-    if (bytes >= (size_t{2} << 20)) madvise(p, bytes, MADV_HUGEPAGE);
-#endif
+    madvise(p, bytes, MADV_NOHUGEPAGE);
     buffer.pels_ = static_cast<uint32_t*>(p);
     buffer.count_ = pels;
     buffer.bytes_ = bytes;
@@ -47,6 +53,7 @@ PelBuffer PelBuffer::allocate(size_t pels)
 
 void PelBuffer::release()
 {
+    if (pels_ && bytes_ >= kReleaseInParallel) lx::release_pages(pels_, (bytes_ + 4095) / 4096 * 4096);
     if (pels_) munmap(pels_, bytes_);
     pels_ = nullptr;
     count_ = 0;

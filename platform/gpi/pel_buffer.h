@@ -1,5 +1,7 @@
-// Pel memory of device bitmaps: anonymous mappings asking for huge pages, so that the first touch of
-// a large bitmap costs one fault per 2 MiB instead of one per 4 KiB.
+// Pel memory of device bitmaps: anonymous mappings of ordinary pages. Huge pages were measured to
+// make the first touch of a fresh bitmap slower here, not faster: each is cleared whole, and on a
+// virtual machine a fresh one is often a host fault too. Pages are not faulted in here: setting the
+// bits does that on worker threads, each page cleared just before it is written.
 #pragma once
 
 #include <cstddef>

@@ -3,11 +3,14 @@
 
 #include "platform/gpi/objects.h"
 #include "platform/gpi/row_converter.h"
+#include "platform/parallel.h"
 #include "platform/trace.h"
 
 using namespace lx::gpi;
 
 namespace {
+
+constexpr size_t kRowsGrainPels = size_t{1} << 20;  // 4 MiB of bitmap a worker at least
 
 LONG SetRows(HPS hps, LONG lScanStart, LONG lScans, const BYTE* pbBuffer, const BITMAPINFO* pbmi)
 {
@@ -24,8 +27,17 @@ LONG SetRows(HPS hps, LONG lScanStart, LONG lScans, const BYTE* pbBuffer, const 
     uint64_t row_bytes = source_row_bytes(pbmi->cx, pbmi->cBitCount);
     RowConverter converter(*pbmi);
     Surface surface = bitmap->surface();
-    for (LONG r = 0; r < rows; ++r)
-        converter.convert(pbBuffer + static_cast<uint64_t>(r) * row_bytes, surface.row(lScanStart + r), cx);
+    // Bands of rows on worker threads: most of the time goes to the first touch of the bitmap's
+    // fresh pages, which the kernel then clears on several CPUs at once.
+    size_t grain = std::max<size_t>(1, kRowsGrainPels / std::max<uint32_t>(cx, 1));
+    lx::parallel_for(
+        static_cast<size_t>(rows), grain,
+        [&](size_t first, size_t end) {
+            for (size_t r = first; r < end; ++r)
+                converter.convert(pbBuffer + r * row_bytes, surface.row(lScanStart + static_cast<LONG>(r)),
+                                  cx);
+        },
+        lx::kPageWorkers);
     return rows;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/host/top_window.h"
 
+#include "platform/host/shm_framebuffer.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -27,6 +29,14 @@ Display* x11_display(SDL_Window* w)
     return nullptr;
 }
 
+std::unique_ptr<ShmFramebuffer> shared_framebuffer(SDL_Window* w)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+    return ShmFramebuffer::create(info.info.x11.display, info.info.x11.window);
+}
+
 }  // namespace
 
 std::unique_ptr<TopWindow> TopWindow::create(WindowKind kind, const WindowPlacement& place, std::string* why)
@@ -48,10 +58,13 @@ std::unique_ptr<TopWindow> TopWindow::create(WindowKind kind, const WindowPlacem
     return std::unique_ptr<TopWindow>(new TopWindow(kind, w));
 }
 
-TopWindow::TopWindow(WindowKind kind, SDL_Window* w) : kind_(kind), window_(w) {}
+TopWindow::TopWindow(WindowKind kind, SDL_Window* w) : kind_(kind), window_(w), shared_(shared_framebuffer(w))
+{
+}
 
 TopWindow::~TopWindow()
 {
+    shared_.reset();
     auto& live = live_windows();
     live.erase(std::remove(live.begin(), live.end(), window_), live.end());
     SDL_DestroyWindow(window_);
@@ -115,31 +128,53 @@ gpi::Surface TopWindow::framebuffer(int cx, int cy)
     cx = std::max(cx, 0);
     cy = std::max(cy, 0);
     size_t need = static_cast<size_t>(cx) * static_cast<size_t>(cy);
+    // Beyond any screen: nothing to draw on rather than an abort.
+    constexpr size_t kMostPels = size_t{1} << 27;
+    if (need == 0 || need > kMostPels) {
+        surface_ = gpi::Surface{nullptr, 0, 0, 0};
+        return surface_;
+    }
+    if (shared_) {
+        if (uint32_t* pels = shared_->pels(cx, cy)) {
+            surface_ = gpi::Surface{pels, cx, cy, cx};
+            return surface_;
+        }
+        shared_.reset();  // the server would not share more: copy to SDL's surface from here on
+    }
     if (need > capacity_) {
-        // Beyond any screen, or refused memory: nothing to draw on rather than an abort.
-        constexpr size_t kMostPels = size_t{1} << 27;
+        size_t grown = std::min(kMostPels, std::max(need, 2 * capacity_));
         pels_.reset();
         capacity_ = 0;
-        if (need <= kMostPels) {
-            try {
-                pels_ = std::make_unique_for_overwrite<uint32_t[]>(need);
-                capacity_ = need;
-            } catch (const std::bad_alloc&) {
-            }
+        try {
+            pels_ = std::make_unique_for_overwrite<uint32_t[]>(grown);
+            capacity_ = grown;
+        } catch (const std::bad_alloc&) {
+            // refused memory: nothing to draw on
         }
         if (!pels_) {
-            cx = 0;
-            cy = 0;
-            need = 0;
+            surface_ = gpi::Surface{nullptr, 0, 0, 0};
+            return surface_;
         }
     }
-    surface_ = gpi::Surface{need ? pels_.get() : nullptr, cx, cy, cx};
+    surface_ = gpi::Surface{pels_.get(), cx, cy, cx};
     return surface_;
 }
 
 void TopWindow::present(std::span<const RECTL> parts)
 {
     if (!surface_.top || parts.empty()) return;
+    if (shared_) {
+        bool put = false;
+        for (const RECTL& p : parts) {
+            LONG l = std::max<LONG>(p.xLeft, 0), r = std::min<LONG>(p.xRight, surface_.cx);
+            LONG b = std::max<LONG>(p.yBottom, 0), t = std::min<LONG>(p.yTop, surface_.cy);
+            if (l >= r || b >= t) continue;
+            shared_->put(l, surface_.cy - t, r - l, t - b);
+            put = true;
+        }
+        if (put) shared_->finish();
+        return;
+    }
     SDL_Surface* screen = SDL_GetWindowSurface(window_);
     if (!screen) return;
     SDL_Surface* ours =

@@ -13,6 +13,8 @@ struct SDL_Window;
 
 namespace lx::host {
 
+class ShmFramebuffer;
+
 enum class WindowKind {
     frame,   // decorated by the window manager, in the task bar
     dialog,  // no decorations of the manager: the platform draws the border
@@ -52,9 +54,11 @@ public:
     void size(int* cx, int* cy) const;
 
     // The framebuffer for a cx x cy window. It keeps its memory across resizes and only grows: a
-    // new buffer's first touch costs more than redrawing into the old one.
+    // new buffer's first touch costs more than redrawing into the old one. On X11 it is memory
+    // shared with the server.
     gpi::Surface framebuffer(int cx, int cy);
-    // Copies the given parts (PM coordinates of the framebuffer) to the screen.
+    // Puts the given parts (PM coordinates of the framebuffer) on the screen: from the shared
+    // framebuffer itself, or copied into SDL's window surface where nothing is shared.
     void present(std::span<const RECTL> parts);
     bool bell();  // the X bell; false without X11
 
@@ -62,8 +66,9 @@ private:
     explicit TopWindow(WindowKind kind, SDL_Window* w);
     WindowKind kind_;
     SDL_Window* window_;
-    std::unique_ptr<uint32_t[]> pels_;
-    size_t capacity_ = 0;  // pels in pels_
+    std::unique_ptr<ShmFramebuffer> shared_;  // none without X11 or MIT-SHM
+    std::unique_ptr<uint32_t[]> pels_;        // the framebuffer where nothing is shared
+    size_t capacity_ = 0;                     // pels in pels_
     gpi::Surface surface_{};
 };
 

@@ -215,3 +215,29 @@ TEST_F(FindTest, SearchKeepsItsListingWhenEntriesGo)
 }
 
 }  // namespace
+
+// A directory large enough that a search takes its entries' status on workers reports the same
+// entries and attributes as a small one would.
+TEST(FindLargeDirectoryTest, EveryEntryOnceWithItsAttributes)
+{
+    lx::test::HostTree tree;
+    const int kFilesCount = 6000;
+    for (int i = 0; i < kFilesCount; ++i) tree.add("c/big/F" + std::to_string(i) + ".BMP");
+    tree.add("c/big/sub.bmp/");
+    tree.add("c/big/.dot.bmp");
+    tree.fifo("c/big/pipe.bmp");
+    tree.link("missing", "c/big/broken.bmp");
+    lx::dos::reset_for_tests("C=" + tree.path("c"), tree.path("c/big"));
+
+    std::vector<Found> all = search("*.*", kAll);
+    EXPECT_EQ(all.size(), size_t{kFilesCount} + 4);  // the files, SUB.BMP, the hidden one, . and ..
+    std::vector<Found> files = search("*.BMP", 0);
+    EXPECT_EQ(files.size(), size_t{kFilesCount});
+    EXPECT_TRUE(std::all_of(files.begin(), files.end(), [](const Found& f) { return f.attr == 0; }));
+    std::vector<Found> with_dirs = search("*.BMP", FILE_DIRECTORY | FILE_HIDDEN);
+    EXPECT_EQ(with_dirs.size(), size_t{kFilesCount} + 2);
+    EXPECT_EQ(std::count(with_dirs.begin(), with_dirs.end(), Found{"SUB.BMP", FILE_DIRECTORY}), 1);
+    EXPECT_EQ(std::count_if(with_dirs.begin(), with_dirs.end(),
+                            [](const Found& f) { return f.attr == FILE_HIDDEN; }),
+              1);
+}

@@ -4,10 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/dos/testing.h"
 #include "platform/os2.h"
+#include "platform/parallel.h"
 
 namespace {
 
@@ -138,3 +141,70 @@ TEST(HugeMemoryTest, FailedAllocationIsAnErrorResult)
 #endif
 
 }  // namespace
+
+// Resident memory of this process in bytes.
+static size_t Resident()
+{
+    long pages = 0, resident = 0;
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+    return static_cast<size_t>(resident) * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// A large block is resident as soon as it is allocated (its pages are faulted in at once), zero,
+// and gives its memory back when freed: nothing of it is kept for a next block.
+TEST(HugeMemoryTest, LargeBlocksAreResidentWhileAllocatedOnly)
+{
+    const USHORT segments = 1024;  // 64 MiB
+    const size_t bytes = size_t{segments} << 16;
+    size_t before = Resident();
+    SEL sel = 0;
+    ASSERT_EQ(DosAllocHuge(segments, 0, &sel, 0, SEG_NONSHARED), 0);
+    EXPECT_GE(Resident(), before + bytes * 9 / 10);
+    for (USHORT i = 0; i < segments; i += 97) {
+        auto* p = static_cast<unsigned char*>(MAKEP(static_cast<SEL>(sel + (i << shift())), 0));
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p[0] | p[65535], 0);
+        p[0] = 1;
+    }
+    ASSERT_EQ(DosFreeSeg(sel), 0);
+    EXPECT_LT(Resident(), before + bytes / 10);
+}
+
+// Work spread over workers is all done, once each, also when no worker can be started: here the
+// address space has no room left for a thread's stack.
+TEST(ParallelForTest, WorkOfWorkersThatCannotStartIsDoneByTheCaller)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's shadow memory needs an unlimited address space";
+#else
+    for (bool room : {true, false}) {
+        SCOPED_TRACE(room ? "workers start" : "no worker starts");
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::vector<int> done(100000, 0);
+            if (!room) {
+                long pages = 0;
+                FILE* f = std::fopen("/proc/self/statm", "r");
+                if (!f || std::fscanf(f, "%ld", &pages) != 1) _exit(3);
+                std::fclose(f);
+                rlimit tight{rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (64 << 10), RLIM_INFINITY};
+                if (setrlimit(RLIMIT_AS, &tight) != 0) _exit(4);
+            }
+            lx::parallel_for(done.size(), 1000, [&](size_t first, size_t end) {
+                for (size_t i = first; i < end; ++i) ++done[i];
+            });
+            for (int d : done)
+                if (d != 1) _exit(1);
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+#endif
+}

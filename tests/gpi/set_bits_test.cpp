@@ -161,3 +161,41 @@ TEST(SetBitmapBits, WidthsOf32768AndMoreAreUnsigned)
         }
     }
 }
+
+// Rows are set in bands on worker threads once a bitmap is large: every row must still come from
+// its own source row, bands meeting anywhere, the first row set not being row 0.
+TEST(SetBitmapBits, LargeBitmapsSetEveryRowFromItsOwnSource)
+{
+    const USHORT cx = 1031, cy = 4099;  // over 4 Mpels, rows of an odd length
+    for (USHORT bits : {USHORT{1}, USHORT{8}, USHORT{24}}) {
+        SCOPED_TRACE(bits);
+        std::vector<uint32_t> colours(bits == 24 ? 0 : 1u << bits);
+        for (size_t i = 0; i < colours.size(); ++i)
+            colours[i] = uint32_t(i * 0x010203u + 0x102030u) & 0xffffff;
+        std::vector<BYTE> info = InfoWithTable(cx, cy, 1, bits, colours);
+        size_t row_bytes = (size_t{cx} * bits + 31) / 32 * 4;
+        std::vector<BYTE> rows(row_bytes * cy);
+        uint32_t seed = 99;
+        for (BYTE& b : rows) b = static_cast<BYTE>((seed = seed * 1103515245u + 12345u) >> 24);
+        auto expected = [&](uint32_t x, uint32_t source_row) {
+            const BYTE* row = &rows[source_row * row_bytes];
+            if (bits == 24)
+                return (uint32_t{row[3 * x + 2]} << 16) | (uint32_t{row[3 * x + 1]} << 8) | row[3 * x];
+            uint32_t index = bits == 8 ? row[x] : (row[x / 8] >> (7 - x % 8)) & 1;
+            return colours[index];
+        };
+        MemoryPs mem;
+        ASSERT_NE(mem.select_new(cx, cy), 0u);
+        const LONG first = 3;
+        EXPECT_EQ(GpiSetBitmapBits(mem.hps, first, cy, rows.data(), AsInfo(info)), cy - first);
+        lx::gpi::Surface s = mem.surface();
+        size_t wrong = 0;
+        for (uint32_t y = 0; y < cy; ++y) {
+            for (uint32_t x = 0; x < cx; ++x) {
+                uint32_t want = y < uint32_t(first) ? 0u : expected(x, y - first);
+                if (s.row(int32_t(y))[x] != want && wrong++ < 5) ADD_FAILURE() << "pel " << x << "," << y;
+            }
+        }
+        EXPECT_EQ(wrong, 0u);
+    }
+}

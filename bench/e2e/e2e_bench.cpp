@@ -1,0 +1,405 @@
+// The real program under Xvfb and openbox, side by side with feh (imlib2) on the same files in the
+// same run. Ours: from Enter in the Open-file dialog to the picture on screen, the first load of a
+// fresh process and the next one; feh: from its start to its first picture, and from the key for
+// the next picture to that one. Then a resize of the window to 3840 x 2160 until the picture is on
+// screen at that size. A picture counts as on screen when the middle row of the window shows the
+// file's eight bands in order across the width the picture takes. Resident memory of ours is read
+// after each load and printed with its limits.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/common/summary.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kSide = 8192;
+constexpr int kBands = 8;
+constexpr int kRepetitions = 5;
+constexpr int kWindowCx = 1600, kWindowCy = 1000;
+constexpr int kLargeCx = 3840, kLargeCy = 2160;
+constexpr double kMiB = 1024.0 * 1024.0;
+
+using Bands = std::array<uint32_t, kBands>;
+// Two pictures of eight vertical bands each; no colour of one is a colour of the other.
+const Bands kFirstBands = {0xe03020, 0x20c040, 0x3050e0, 0xe0e040, 0xc040c0, 0x40d0d0, 0x808080, 0xf0a060};
+const Bands kSecondBands = {0x602010, 0x106020, 0x102870, 0x707010, 0x601860, 0x106868, 0x303030, 0x785030};
+
+std::string g_dir;
+
+void WriteBands(const std::string& path, const Bands& bands)
+{
+    size_t row_bytes = size_t(kSide) * 3;
+    uint32_t off = 26, size = uint32_t(off + row_bytes * kSide);
+    uint8_t header[26] = {'B', 'M'};
+    std::memcpy(&header[2], &size, 4);
+    std::memcpy(&header[10], &off, 4);
+    header[14] = 12;
+    uint16_t side = kSide, planes = 1, bits = 24;
+    std::memcpy(&header[18], &side, 2);
+    std::memcpy(&header[20], &side, 2);
+    std::memcpy(&header[22], &planes, 2);
+    std::memcpy(&header[24], &bits, 2);
+    std::vector<uint8_t> row(row_bytes);
+    for (int x = 0; x < kSide; ++x) {
+        uint32_t c = bands[size_t(x) * kBands / kSide];
+        row[3 * x] = uint8_t(c), row[3 * x + 1] = uint8_t(c >> 8), row[3 * x + 2] = uint8_t(c >> 16);
+    }
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(header), sizeof header);
+    for (int y = 0; y < kSide; ++y)
+        out.write(reinterpret_cast<const char*>(row.data()), std::streamsize(row_bytes));
+}
+
+int IgnoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+Display* g_display = nullptr;
+
+pid_t Spawn(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+void Stop(pid_t pid)
+{
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    int status;
+    waitpid(pid, &status, 0);
+}
+
+void Run(const std::string& command)
+{
+    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "e2e: '%s' failed\n", command.c_str());
+}
+
+// The viewable windows whose _NET_WM_PID is pid.
+void WindowsOf(Window w, pid_t pid, Atom pid_atom, std::vector<Window>* out)
+{
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(g_display, w, pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) == Success &&
+        data) {
+        if (count == 1 && format == 32 && pid_t(*reinterpret_cast<unsigned long*>(data)) == pid) {
+            XWindowAttributes a;
+            if (XGetWindowAttributes(g_display, w, &a) && a.map_state == IsViewable) out->push_back(w);
+        }
+        XFree(data);
+    }
+    Window root, parent, *children = nullptr;
+    unsigned n = 0;
+    if (XQueryTree(g_display, w, &root, &parent, &children, &n)) {
+        for (unsigned i = 0; i < n; ++i) WindowsOf(children[i], pid, pid_atom, out);
+        if (children) XFree(children);
+    }
+}
+
+std::vector<Window> WindowsOf(pid_t pid)
+{
+    std::vector<Window> found;
+    WindowsOf(DefaultRootWindow(g_display), pid, XInternAtom(g_display, "_NET_WM_PID", False), &found);
+    return found;
+}
+
+// Waits for the process to show `count` windows; the first of them, 0 after 20 s.
+std::vector<Window> WaitWindows(pid_t pid, size_t count)
+{
+    for (int i = 0; i < 4000; ++i) {
+        std::vector<Window> w = WindowsOf(pid);
+        if (w.size() == count) return w;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return {};
+}
+
+void Size(Window w, int* cx, int* cy)
+{
+    XWindowAttributes a;
+    *cx = *cy = 0;
+    if (XGetWindowAttributes(g_display, w, &a)) *cx = a.width, *cy = a.height;
+}
+
+// The band a pel shows, within a step of rounding per channel (a smoothing scaler's); -1 for none.
+int BandOf(const Bands& bands, uint32_t pel)
+{
+    for (size_t i = 0; i < bands.size(); ++i) {
+        bool near = true;
+        for (int shift : {0, 8, 16})
+            near = near && std::abs(int((pel >> shift) & 0xff) - int((bands[i] >> shift) & 0xff)) <= 3;
+        if (near) return int(i);
+    }
+    return -1;
+}
+
+// The middle row of the window shows the bands in order, across the window's width or, for a
+// picture kept square, across the smaller side (within 3 %).
+bool ShowsBands(Window w, const Bands& bands, int want_cx, bool square)
+{
+    int cx, cy;
+    Size(w, &cx, &cy);
+    if (cx != want_cx || cy < 4) return false;
+    XImage* image = XGetImage(g_display, w, 0, cy / 2, unsigned(cx), 1, AllPlanes, ZPixmap);
+    if (!image) return false;
+    struct Run {
+        int band;
+        int first, end;
+    };
+    std::vector<Run> runs;
+    for (int x = 0; x < cx; ++x) {
+        int band = BandOf(bands, uint32_t(XGetPixel(image, x, 0)) & 0xffffff);
+        if (!runs.empty() && runs.back().band == band && runs.back().end == x) {
+            runs.back().end = x + 1;
+        } else {
+            runs.push_back({band, x, x + 1});
+        }
+    }
+    XDestroyImage(image);
+    std::vector<Run> kept;
+    for (const Run& r : runs) {
+        if (r.end - r.first < 4 || r.band < 0) continue;
+        if (!kept.empty() && kept.back().band == r.band) {
+            kept.back().end = r.end;
+        } else {
+            kept.push_back(r);
+        }
+    }
+    if (kept.size() != bands.size()) return false;
+    for (size_t i = 0; i < bands.size(); ++i)
+        if (kept[i].band != int(i)) return false;
+    int span = kept.back().end - kept.front().first;
+    int want = square ? std::min(cx, cy) : cx;
+    return std::abs(span - want) * 100 <= 3 * want;
+}
+
+// Milliseconds from `start` until the window shows the bands; a negative value after 15 s.
+double UntilShown(Clock::time_point start, Window w, const Bands& bands, int want_cx, bool square)
+{
+    while (Clock::now() - start < std::chrono::seconds(15)) {
+        if (ShowsBands(w, bands, want_cx, square))
+            return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    }
+    return -1;
+}
+
+void Key(KeySym key)
+{
+    KeyCode code = XKeysymToKeycode(g_display, key);
+    XTestFakeKeyEvent(g_display, code, True, 0);
+    XTestFakeKeyEvent(g_display, code, False, 0);
+    XFlush(g_display);
+}
+
+void Place(Window w, int cx, int cy)
+{
+    Run("xdotool windowmove --sync " + std::to_string(w) + " 0 0 windowsize --sync " + std::to_string(w) +
+        " " + std::to_string(cx) + " " + std::to_string(cy) + " >/dev/null 2>&1");
+}
+
+size_t StatusKiB(pid_t pid, const char* field)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    size_t n = strlen(field);
+    while (std::getline(in, line))
+        if (line.compare(0, n, field) == 0) return size_t(std::strtoull(line.c_str() + n + 1, nullptr, 10));
+    return 0;
+}
+
+struct Outcome {
+    double first = -1, second = -1, resize = -1;
+    double rss_first = 0, rss_second = 0, peak = 0;  // MiB
+};
+
+Outcome Ours()
+{
+    Outcome o;
+    pid_t pid = Spawn({LX_PROGRAM, g_dir + "/"});
+    std::vector<Window> frame = WaitWindows(pid, 1);
+    if (frame.empty()) return Stop(pid), o;
+    Window w = frame[0];
+    Place(w, kWindowCx, kWindowCy);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    auto load = [&](const char* name, const Bands& bands) {
+        Run("xdotool windowactivate --sync " + std::to_string(w) + " key alt+f Return >/dev/null 2>&1");
+        // The dialog, not the pulled-down menu that the keys open and close on the way.
+        Window dialog = 0;
+        for (int tries = 0; tries < 400 && !dialog; ++tries) {
+            for (Window x : WaitWindows(pid, 2)) {
+                int cx, cy;
+                Size(x, &cx, &cy);
+                if (x != w && cx >= 300 && cy >= 200) dialog = x;
+            }
+            if (!dialog) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (!dialog) return -1.0;
+        Run("xdotool windowactivate --sync " + std::to_string(dialog) + " type " + name + " >/dev/null 2>&1");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        int cx, cy;
+        Size(w, &cx, &cy);
+        Clock::time_point start = Clock::now();
+        Key(XK_Return);
+        return UntilShown(start, w, bands, cx, false);
+    };
+    o.first = load("A.BMP", kFirstBands);
+    o.rss_first = StatusKiB(pid, "VmRSS:") / 1024.0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    o.second = load("B.BMP", kSecondBands);
+    o.rss_second = StatusKiB(pid, "VmRSS:") / 1024.0;
+    o.peak = StatusKiB(pid, "VmHWM:") / 1024.0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Clock::time_point start = Clock::now();
+    XResizeWindow(g_display, w, kLargeCx, kLargeCy);
+    XFlush(g_display);
+    o.resize = UntilShown(start, w, kSecondBands, kLargeCx, false);
+    Stop(pid);
+    return o;
+}
+
+Outcome Feh()
+{
+    Outcome o;
+    std::string geometry = std::to_string(kWindowCx) + "x" + std::to_string(kWindowCy) + "+0+0";
+    Clock::time_point start = Clock::now();
+    pid_t pid = Spawn({"feh", "--geometry", geometry, "--scale-down", g_dir + "/A.BMP", g_dir + "/B.BMP"});
+    std::vector<Window> shown = WaitWindows(pid, 1);
+    if (shown.empty()) return Stop(pid), o;
+    Window w = shown[0];
+    int cx, cy;
+    Size(w, &cx, &cy);
+    o.first = UntilShown(start, w, kFirstBands, cx, true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Run("xdotool windowactivate --sync " + std::to_string(w) + " >/dev/null 2>&1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    start = Clock::now();
+    Key(XK_space);
+    o.second = UntilShown(start, w, kSecondBands, cx, true);
+    o.rss_second = StatusKiB(pid, "VmRSS:") / 1024.0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    start = Clock::now();
+    XResizeWindow(g_display, w, kLargeCx, kLargeCy);
+    XFlush(g_display);
+    o.resize = UntilShown(start, w, kSecondBands, kLargeCx, true);
+    Stop(pid);
+    return o;
+}
+
+std::map<std::string, std::deque<double>> g_waiting;
+std::vector<Outcome> g_ours;
+
+void Case(benchmark::State& state, const std::string& which, const std::string& variant)
+{
+    for (auto _ : state) {
+        std::deque<double>& mine = g_waiting[which + "/" + variant];
+        if (mine.empty()) {
+            Outcome o = variant == "ours" ? Ours() : Feh();
+            if (variant == "ours") g_ours.push_back(o);
+            g_waiting["e2e-load-first/" + variant].push_back(o.first);
+            g_waiting["e2e-load-second/" + variant].push_back(o.second);
+            g_waiting["e2e-resize-3840x2160/" + variant].push_back(o.resize);
+        }
+        double ms = mine.front();
+        mine.pop_front();
+        if (ms < 0) {
+            state.SkipWithError("the picture did not appear");
+            break;
+        }
+        state.SetIterationTime(ms / 1000);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("LX_E2E_DISPLAY")) {
+        // A private X server large enough for a 3840 x 2160 window with its decorations.
+        setenv("LX_DESKTOP_SCREEN", "4096x2400x24", 1);
+        std::vector<char*> args{const_cast<char*>("bash"),
+                                const_cast<char*>(LX_SOURCE_DIR "/scripts/with-desktop.sh")};
+        for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
+        args.push_back(nullptr);
+        execvp("bash", args.data());
+        return 1;
+    }
+    setenv("DISPLAY", std::getenv("LX_E2E_DISPLAY"), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    g_display = XOpenDisplay(nullptr);
+    if (!g_display) return std::fprintf(stderr, "e2e: no display\n"), 1;
+    XSetErrorHandler(IgnoreXError);
+
+    char pattern[] = "/tmp/lx-e2e-bench-XXXXXX";
+    if (!mkdtemp(pattern)) return 1;
+    g_dir = pattern;
+    WriteBands(g_dir + "/A.BMP", kFirstBands);
+    WriteBands(g_dir + "/B.BMP", kSecondBands);
+    Run("cat '" + g_dir + "/A.BMP' '" + g_dir + "/B.BMP' >/dev/null");  // into the page cache
+
+    for (const char* which : {"e2e-load-first", "e2e-load-second", "e2e-resize-3840x2160"}) {
+        for (const char* variant : {"ours", "feh"}) {
+            benchmark::RegisterBenchmark((std::string(which) + "/" + variant).c_str(), Case,
+                                         std::string(which), std::string(variant))
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(1)
+                ->Repetitions(kRepetitions);
+        }
+    }
+    int status = lx::bench::RunWithSummary(argc, argv);
+
+    double bitmap = double(kSide) * kSide * 4 / kMiB, file = (26.0 + 3.0 * kSide * kSide) / kMiB;
+    double rss_first = 0, rss_second = 0, peak = 0;
+    for (const Outcome& o : g_ours) {
+        rss_first = std::max(rss_first, o.rss_first);
+        rss_second = std::max(rss_second, o.rss_second);
+        peak = std::max(peak, o.peak);
+    }
+    std::printf(
+        "memory e2e ours, MiB, the most of %zu runs: after the first load %.0f (limit %.0f), after "
+        "the second %.0f (limit %.0f), peak up to the end of the second load %.0f (limit %.0f)\n",
+        g_ours.size(), rss_first, bitmap + 64, rss_second, bitmap + 64, peak, 2 * bitmap + file + 64);
+    XCloseDisplay(g_display);
+    std::filesystem::remove_all(g_dir);
+    return status;
+}

@@ -1,0 +1,32 @@
+// Work that one platform call spreads over worker threads and finishes before it returns. The
+// program never sees the workers: they exist only inside the call.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+namespace lx {
+
+// Workers for work that faults in fresh pages: they contend on the kernel's page lists, and on
+// 15 CPUs 4 to 8 of them fault a fresh block in two to three times faster than 15 do.
+inline constexpr unsigned kPageWorkers = 8;
+
+// The CPUs this process may run on (at least 1).
+unsigned usable_cpus();
+
+// Runs `part(begin, end)` over [0, count) in up to `most` (and `usable_cpus()`, and 64) contiguous
+// pieces, each at least `grain` long, the first on the calling thread, and returns when all have
+// ended. A worker that cannot be started leaves its piece to the calling thread. `part` must not
+// throw.
+void parallel_for(size_t count, size_t grain, const std::function<void(size_t, size_t)>& part,
+                  unsigned most = 64);
+
+// Makes every page of a fresh anonymous mapping resident and writable, the pages spread over
+// workers: the kernel clears them on several CPUs at once. `bytes` a multiple of the page size.
+void fault_in(void* mapping, size_t bytes);
+
+// Gives the pages of a mapping about to be unmapped back to the system, spread over workers, so
+// that the unmap itself has little left to do.
+void release_pages(void* mapping, size_t bytes);
+
+}  // namespace lx
