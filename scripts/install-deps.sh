@@ -7,7 +7,7 @@ packages=(
   # build
   cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev fonts-dejavu-core
   # tests
-  libgtest-dev libgmock-dev xvfb openbox xdotool imagemagick netpbm x11-utils
+  libgtest-dev libgmock-dev xvfb openbox xdotool imagemagick netpbm x11-utils libxtst-dev
   # benchmarks and fuzzing
   libbenchmark-dev libstb-dev libpixman-1-dev clang libclang-rt-14-dev
 )
