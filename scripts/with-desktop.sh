@@ -2,6 +2,7 @@
 # Runs a command with a private X server (Xvfb) and window manager (openbox) for the end-to-end
 # tests; DISPLAY points at them. In-process tests use SDL's offscreen driver and need neither.
 # Xvfb picks a free display itself (-displayfd), so several runs can share a machine.
+# LX_OPENBOX_RC names another configuration for openbox.
 set -u
 fifo=$(mktemp -u)
 mkfifo "$fifo"
@@ -16,7 +17,7 @@ if [ -z "${number:-}" ]; then
 fi
 display=:$number
 for _ in $(seq 50); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.1; done
-DISPLAY=$display openbox >/dev/null 2>&1 &
+DISPLAY=$display openbox ${LX_OPENBOX_RC:+--config-file "$LX_OPENBOX_RC"} >/dev/null 2>&1 &
 wm=$!
 sleep 0.3
 export LX_E2E_DISPLAY=$display

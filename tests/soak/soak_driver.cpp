@@ -320,8 +320,9 @@ bool click_at(Soak& s, const Target& t, unsigned int b, int times)
     int x, y;
     if (!point_in(s, t, &x, &y)) return false;
     move_to(s, x, y);
-    if (!ours_at(s, x, y)) return false;
     for (int i = 0; i < times; ++i) {
+        // A click may close the window it was on (a pull-down, a dialog): the next one looks again.
+        if (!ours_at(s, x, y)) return i > 0;
         button(s, b, true);
         button(s, b, false);
         if (i + 1 < times) s.pause_ms(30);
