@@ -1,9 +1,10 @@
 // LANTORIX_DRIVES and the working directory, as "SETTING\nCWD", over a small tree that the process
-// runs in (relative directories in the setting are taken from there). Whatever the setting: at
-// least one drive is mapped and current, every root is a canonical directory, only the current
-// drive has a directory below its root, and that directory lies inside the root, is one the
+// is in while the setting is read (relative directories in it are taken from there). Whatever the
+// setting: at least one drive is mapped and current, every root is a canonical directory, only the
+// current drive has a directory below its root, and that directory lies inside the root, is one the
 // directory query returns whole, and is the working directory or its deepest ancestor that fits
 // when the working directory lies inside a drive.
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,8 +70,16 @@ const lx::test::HostTree& tree()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool moved = chdir(tree().root().c_str()) == 0;
-    if (!moved) abort();
+    // In the tree for the setting's relative directories; back afterwards, so that the fuzzer's
+    // own relative paths still hold.
+    static int outside = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (outside < 0 || chdir(tree().root().c_str()) != 0) abort();
+    struct Back {
+        ~Back()
+        {
+            if (fchdir(outside) != 0) abort();
+        }
+    } back;
     std::string input(reinterpret_cast<const char*>(data), size);
     input.resize(strnlen(input.c_str(), input.size()));
     size_t newline = input.find('\n');
