@@ -20,10 +20,14 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus" "$artifacts"
   options=()
   case $folder in
-    bitmap_image)
+    bitmap_image | loader)
       cp -n tests/fixtures/bmp/*.bmp tests/fixtures/bmp/malformed/*.bmp "$corpus/" 2>/dev/null || true
-      # Room for images of a few hundred thousand pels.
+      # Room for images of a few hundred thousand pels, and files of several segments.
       options+=(-max_len=262144)
+      ;;
+    drives)
+      # Each malformed entry is reported on standard error; the fuzzer keeps its own output.
+      options+=(-close_fd_mask=2)
       ;;
   esac
   if [ -d "fuzz/$folder/seeds" ]; then cp -n "fuzz/$folder/seeds/"* "$corpus/" 2>/dev/null || true; fi

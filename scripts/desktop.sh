@@ -1,7 +1,7 @@
 # Shell functions that start and stop a private X server (Xvfb, on a display it picks itself, so
 # that several can run on one machine) with a window manager (openbox). Source this file.
 
-# LX_DESKTOP_SCREEN sets the screen (default 1600x1000x24).
+# LX_DESKTOP_SCREEN sets the screen (default 1600x1000x24), LX_OPENBOX_RC another openbox configuration.
 # desktop_start [--no-wm]: sets DESKTOP_DISPLAY (":N"), DESKTOP_XVFB and DESKTOP_WM (process ids);
 # fails with a message when Xvfb does not come up.
 desktop_start() {
@@ -21,7 +21,7 @@ desktop_start() {
   DESKTOP_DISPLAY=:$number
   for _ in $(seq 50); do xdpyinfo -display "$DESKTOP_DISPLAY" >/dev/null 2>&1 && break; sleep 0.1; done
   if [ "${1:-}" != "--no-wm" ]; then
-    DISPLAY=$DESKTOP_DISPLAY openbox >/dev/null 2>&1 &
+    DISPLAY=$DESKTOP_DISPLAY openbox ${LX_OPENBOX_RC:+--config-file "$LX_OPENBOX_RC"} >/dev/null 2>&1 &
     DESKTOP_WM=$!
     sleep 0.3
   fi

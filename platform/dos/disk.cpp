@@ -67,8 +67,13 @@ USHORT DosChDir(PCSZ pszDirPath, ULONG ulReserved)
             rc = ERROR_INVALID_DRIVE;
         } else if (path.absolute || !path.parts.empty()) {
             if (auto dir = fs.walk(drive, path, path.parts.size())) {
-                fs.drives.drive(drive).cwd = std::move(*dir);
-                rc = NO_ERROR;
+                // A directory the query could not return whole is never current.
+                if (fs.parts_that_fit(drive, *dir) < dir->size()) {
+                    rc = ERROR_FILENAME_EXCED_RANGE;
+                } else {
+                    fs.drives.drive(drive).cwd = std::move(*dir);
+                    rc = NO_ERROR;
+                }
             }
         }
     }

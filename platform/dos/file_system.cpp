@@ -52,6 +52,13 @@ DosPath parse_dos_path(std::string_view path)
     return p;
 }
 
+FileSystem::FileSystem(std::string_view drives_setting, std::string_view host_cwd)
+    : drives(drives_setting, host_cwd)
+{
+    std::vector<std::string>& cwd = drives.drive(drives.current()).cwd;
+    cwd.resize(parts_that_fit(drives.current(), cwd));
+}
+
 int FileSystem::drive_of(const DosPath& path) const
 {
     int d = path.drive == 0 ? drives.current() : path.drive;
@@ -110,6 +117,18 @@ std::string FileSystem::dos_directory(int drive, const std::vector<std::string>&
         dir = join_host_path(dir, {part}, 1);
     }
     return out;
+}
+
+size_t FileSystem::parts_that_fit(int drive, const std::vector<std::string>& parts)
+{
+    size_t length = 0;
+    std::string dir = drives.drive(drive).root;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        length += (i ? 1 : 0) + dos_name(dir, parts[i]).size();
+        if (length >= kCurrentDirectoryBytes) return i;
+        dir = join_host_path(dir, {parts[i]}, 1);
+    }
+    return parts.size();
 }
 
 }  // namespace lx::dos

@@ -22,11 +22,14 @@ struct DosPath {
 };
 DosPath parse_dos_path(std::string_view path);
 
+// What a directory query holds, terminator included: no drive's current directory has a drive
+// form longer than this allows.
+inline constexpr size_t kCurrentDirectoryBytes = 64;
+
 class FileSystem {
 public:
-    FileSystem(std::string_view drives_setting, std::string_view host_cwd) : drives(drives_setting, host_cwd)
-    {
-    }
+    // A working directory too deep for a directory query leaves its deepest ancestor current.
+    FileSystem(std::string_view drives_setting, std::string_view host_cwd);
 
     // The drive a path names: its own letter or the current one; 0 when that drive is not mapped.
     int drive_of(const DosPath& path) const;
@@ -39,6 +42,8 @@ public:
     std::string dos_name(const std::string& host_dir, const std::string& host_name);
     // The drive form of a directory: its parts' 8.3 names or aliases joined by backslashes.
     std::string dos_directory(int drive, const std::vector<std::string>& parts);
+    // How many leading parts of `parts` make a drive form that a directory query returns whole.
+    size_t parts_that_fit(int drive, const std::vector<std::string>& parts);
 
     std::string host_path(int drive, const std::vector<std::string>& parts) const
     {

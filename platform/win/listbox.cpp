@@ -14,6 +14,7 @@ namespace lx::win {
 namespace {
 
 constexpr LONG kNone = -1;
+constexpr LONG kMaxItems = 32767;  // every index fits the 16 bits that messages carry
 constexpr LONG kWheelRows = 3;
 constexpr LONG kMinThumb = 12;  // at 1x
 constexpr USHORT kRepeatTimer = 1;
@@ -158,7 +159,7 @@ void select(HWND hwnd, ListBoxData* d, LONG item, bool user)
 
 MRESULT insert_item(HWND hwnd, ListBoxData* d, SHORT where, PCSZ text)
 {
-    if (!text) return MRFROMLONG(kListInsertError);
+    if (!text || count_of(d) >= kMaxItems) return MRFROMLONG(kListInsertError);
     size_t index;
     if (where == LIT_END) {
         index = d->items.insert_at(d->items.size(), text);

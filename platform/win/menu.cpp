@@ -150,6 +150,11 @@ void open_popup(HWND bar, int item, bool select_first)
     invalidate_all(bar);
     const MenuItem& it = m->items[item];
     if (!(it.style & MIS_SUBMENU) || it.submenu.empty()) return;
+    // A bar that has not been painted yet has no item places.
+    if (m->item_rects.size() != m->items.size()) {
+        Window* b = find_window(bar);
+        layout_bar(*m, b ? b->cy : 0);
+    }
     SIZEL size = popup_size(it.submenu);
     POINTL o = desktop_origin(bar);
     SIZEL desk = desktop_size();

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "platform/win/listbox.h"
 #include "tests/dialog/dialog_harness.h"
 
 namespace lx::test {
@@ -195,6 +196,39 @@ Step wheel_on(USHORT id, bool down)
 Note ctl(USHORT id, USHORT code)
 {
     return {WM_CONTROL, id, code};
+}
+
+// A list holds 32,767 items, so that every index fits 16 bits: one more is refused, whichever way
+// it is inserted, and the last item can be selected, fetched and entered.
+TEST_F(ListBox, HoldsAtMost32767Items)
+{
+    SHORT last = 0;
+    std::string last_text;
+    run({[&](HWND dlg) {
+             for (int i = 0; i < 32767; ++i) {
+                 char name[16];
+                 snprintf(name, sizeof name, "N%05d", i);
+                 ASSERT_EQ(insert(dlg, kFileList, LIT_END, name), i);
+             }
+             for (SHORT where : {SHORT(LIT_END), SHORT(LIT_SORTASCENDING), SHORT(0)})
+                 EXPECT_EQ(insert(dlg, kFileList, where, "A"), lx::win::kListInsertError) << where;
+             EXPECT_EQ(send(dlg, kFileList, LM_QUERYITEMCOUNT), 32767);
+             EXPECT_EQ(text_of(dlg, kFileList, 0), "N00000");
+             WinSetFocus(HWND_DESKTOP, item(dlg, kFileList));
+         },
+         key(VK_END), key(VK_NEWLINE),
+         [&](HWND dlg) {
+             last = selection(dlg, kFileList);
+             last_text = text_of(dlg, kFileList, last);
+             // Room again after a deletion.
+             EXPECT_EQ(send(dlg, kFileList, LM_DELETEITEM, MPFROMSHORT(0)), 32766);
+             EXPECT_EQ(insert(dlg, kFileList, LIT_SORTASCENDING, "A"), 0);
+             EXPECT_EQ(insert(dlg, kFileList, LIT_END, "B"), lx::win::kListInsertError);
+             WinDismissDlg(dlg, 0);
+         }});
+    EXPECT_EQ(last, 32766);
+    EXPECT_EQ(last_text, "N32766");
+    EXPECT_EQ(codes(WM_CONTROL, kFileList).back(), LN_ENTER);
 }
 
 TEST_F(ListBox, MouseKeysWheelAndFocusGiveTheirNotifications)

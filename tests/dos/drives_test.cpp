@@ -168,6 +168,72 @@ TEST_F(DrivesTest, ChangeDirectory)
     EXPECT_NE(DosChDir(nullptr, 0), 0);
 }
 
+// Four directories of 12 characters make a drive form of 51; below them names of 10, 11 and 12
+// characters make 62, 63 and 64, the last one more than a directory query of 64 bytes holds.
+constexpr char kFour[] = "dddddddd.dd1/dddddddd.dd2/dddddddd.dd3/dddddddd.dd4";
+const std::string kFourDos = "DDDDDDDD.DD1\\DDDDDDDD.DD2\\DDDDDDDD.DD3\\DDDDDDDD.DD4";
+
+TEST_F(DrivesTest, CurrentDirectoryAlwaysFitsTheQuery)
+{
+    const std::string four = std::string("c/") + kFour;
+    for (const char* dir : {"/eeeeee.e62/", "/eeeeeee.e63/", "/eeeeeeee.e64/deeper/", "/A Long Host Name/"})
+        tree.add(four + dir);
+    const std::string at_four = "C:\\" + kFourDos;
+    struct Row {
+        std::string path;
+        bool ok;
+        std::string current;
+    };
+    const Row rows[] = {
+        {"\\" + kFourDos + "\\eeeeee.e62", true, at_four + "\\EEEEEE.E62"},
+        {"\\" + kFourDos + "\\eeeeeee.e63", true, at_four + "\\EEEEEEE.E63"},
+        {"\\" + kFourDos + "\\eeeeeeee.e64", false, "C:\\PICS"},
+        {"\\" + kFourDos + "\\eeeeeeee.e64\\deeper", false, "C:\\PICS"},
+        // only where the path ends counts; an alias counts with its own length
+        {"\\" + kFourDos + "\\eeeeeeee.e64\\..", true, at_four},
+        {"\\" + kFourDos + "\\A Long Host Name", true, at_four + "\\ALON~###"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.path);
+        fresh();
+        EXPECT_EQ(DosChDir(r.path.c_str(), 0) == 0, r.ok);
+        EXPECT_TRUE(lx::test::like(r.current, current_directory())) << current_directory();
+    }
+
+    // The 63 characters come back whole from a query of 64 bytes.
+    fresh();
+    ASSERT_EQ(DosChDir(("\\" + kFourDos + "\\eeeeeee.e63").c_str(), 0), 0);
+    char buf[64];
+    USHORT cb = sizeof buf;
+    EXPECT_EQ(DosQCurDir(0, buf, &cb), 0);
+    EXPECT_EQ(strlen(buf), 63u);
+    // From the too deep directory's parent, by its plain name, and on another drive than the current.
+    ASSERT_EQ(DosChDir("..", 0), 0);
+    EXPECT_NE(DosChDir("eeeeeeee.e64", 0), 0);
+    ASSERT_EQ(DosSelectDisk(2), 0);
+    EXPECT_NE(DosChDir(("c:\\" + kFourDos + "\\eeeeeeee.e64").c_str(), 0), 0);
+    ASSERT_EQ(DosSelectDisk(3), 0);
+    EXPECT_EQ(current_directory(), at_four);
+}
+
+TEST_F(DrivesTest, WorkingDirectoryTooDeepStartsAtItsDeepestAncestorThatFits)
+{
+    const std::string four = std::string("c/") + kFour;
+    tree.add(four + "/eeeeeee.e63/");
+    tree.add(four + "/eeeeeeee.e64/deeper/");
+    const std::string at_four = "C:\\" + kFourDos;
+    const std::pair<std::string, std::string> rows[] = {
+        {four + "/eeeeeee.e63", at_four + "\\EEEEEEE.E63"},
+        {four + "/eeeeeeee.e64", at_four},
+        {four + "/eeeeeeee.e64/deeper", at_four},
+    };
+    for (const auto& [cwd, current] : rows) {
+        SCOPED_TRACE(cwd);
+        lx::dos::reset_for_tests("B=" + b() + ";C=" + c(), tree.path(cwd));
+        EXPECT_EQ(current_directory(), current);
+    }
+}
+
 TEST_F(DrivesTest, LinkToOutsideTheDriveStaysInsideIt)
 {
     tree.link(b(), "c/pics/away");

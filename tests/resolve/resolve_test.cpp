@@ -16,11 +16,11 @@ constexpr char kSentinel = '#';
 enum class Out { Untouched, PrefixOnly, Text };
 
 struct Example {
-    const char* input;
+    std::string input;
     USHORT result;
     Out kind;
-    const char* output;
-    const char* current_after;
+    std::string output;
+    std::string current_after;
 };
 
 // Drive C holds PICS and PICS\OLD (current: C:\PICS); drive B, at its root, holds ART; no Q.
@@ -32,9 +32,12 @@ protected:
         tree.add("b/art/");
         fresh();
     }
-    void fresh()
+    // The drives and the working directory that each example starts from.
+    void fresh() { lx::dos::reset_for_tests(setting_, cwd_); }
+    void start_from(std::string setting, std::string cwd)
     {
-        lx::dos::reset_for_tests("C=" + tree.path("c") + ";B=" + tree.path("b"), tree.path("c/pics"));
+        setting_ = std::move(setting);
+        cwd_ = std::move(cwd);
     }
 
     // Runs the resolver on a copy of `input` with an output buffer of 80 bytes followed by
@@ -76,7 +79,7 @@ protected:
     void check(const Example (&examples)[N])
     {
         for (const Example& e : examples) {
-            SCOPED_TRACE(std::string("input \"") + e.input + "\"");
+            SCOPED_TRACE("input \"" + e.input + "\"");
             fresh();
             EXPECT_EQ(resolve(e.input), e.result);
             expect_output(e.kind, e.output);
@@ -85,6 +88,8 @@ protected:
     }
 
     lx::test::HostTree tree;
+    std::string setting_ = "C=" + tree.path("c") + ";B=" + tree.path("b");
+    std::string cwd_ = tree.path("c/pics");
     char out[96];
     char in[256];
 };
@@ -166,18 +171,23 @@ TEST_F(ResolveTest, LongestFullPathFillsTheBuffer)
     EXPECT_TRUE(untouched_from(80));
 }
 
-TEST_F(ResolveTest, DirectoryTooLongForTheQueryStaysWithinTheBuffer)
+TEST_F(ResolveTest, DirectoryTooDeepForTheQueryIsNeverEntered)
 {
+    // DDDDDDDD.DDX beside the last directory of kDeep would make a drive form of 64 characters;
+    // started below it, its parent is current.
     tree.add(std::string("c/") + kDeep + "x/deeper/");
-    const std::string cwd = tree.path(std::string("c/") + kDeep + "x/deeper");
-    for (const char* input : {"abcdefgh.bmp", "..\\deeper\\abcdefgh.bmp", "..\\deeper\\"}) {
-        SCOPED_TRACE(input);
-        lx::dos::reset_for_tests("C=" + tree.path("c"), cwd);
-        EXPECT_NE(resolve(input), RESOLVE_FAILED);
-        ASSERT_LT(strnlen(out, 80), 80u);
-        EXPECT_EQ(std::string(out, 3), "C:\\");
-        EXPECT_TRUE(untouched_from(80));
-    }
+    start_from("C=" + tree.path("c"), tree.path(std::string("c/") + kDeep + "x/deeper"));
+    const std::string parent = "C:\\DDDDDDDD.DD1\\DDDDDDDD.DD2\\DDDDDDDD.DD3\\DDDDDDDD.DD4";
+    const Example examples[] = {
+        {"abcdefgh.bmp", RESOLVE_FILE, Out::Text, parent + "\\ABCDEFGH.BMP", parent},
+        // a plain name that the directory change refuses is a file name, as ever
+        {"dddddddd.ddx", RESOLVE_FILE, Out::Text, parent + "\\DDDDDDDD.DDX", parent},
+        {"dddddddd.ddx\\", RESOLVE_FAILED, Out::PrefixOnly, "C:\\", parent},
+        {"dddddddd.ddx\\abcdefgh.bmp", RESOLVE_FAILED, Out::PrefixOnly, "C:\\", parent},
+        {"dddddddd.ddx\\deeper\\", RESOLVE_FAILED, Out::PrefixOnly, "C:\\", parent},
+        {parent.substr(2) + "\\dddddddd.ddx\\x.bmp", RESOLVE_FAILED, Out::PrefixOnly, "C:\\", parent},
+    };
+    check(examples);
 }
 
 TEST_F(ResolveTest, NameInTheRootMustFitTheBuffer)

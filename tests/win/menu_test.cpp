@@ -164,6 +164,22 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyPath{"unknown_mnemonic", {kAltF, letter(SDLK_z, "z"), kEsc, kEsc}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A frame made without a size has an action bar that has never been laid out or painted.
+TEST_F(WinTest, TheMenuOfAFrameNotYetSizedOpensByKeyboard)
+{
+    ULONG flags = FCF_TITLEBAR | FCF_MENU;
+    HWND client = 0;
+    HWND frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "Rec", nullptr, 0, 0, 1, &client);
+    ASSERT_NE(frame, 0u);
+    WinSetFocus(HWND_DESKTOP, client);
+    key(SDLK_F10);
+    key(SDLK_DOWN);
+    EXPECT_NE(WinQueryWindow(frame, QW_PREV, FALSE), 0u) << "the pull-down is open";
+    key(SDLK_ESCAPE);
+    key(SDLK_ESCAPE);
+    WinDestroyWindow(frame);
+}
+
 TEST_F(MenuTest, KeyboardMenuModeGivesTheFocusBackToTheClient)
 {
     key(SDLK_f, KMOD_LALT, "f");

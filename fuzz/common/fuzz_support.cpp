@@ -1,0 +1,171 @@
+#include "fuzz/common/fuzz_support.h"
+
+#include <SDL2/SDL.h>
+#include <stdlib.h>
+
+#include <iterator>
+
+#include "platform/win/testing.h"
+
+namespace lx::fuzz {
+namespace {
+
+struct Key {
+    SDL_Keycode sym;
+    Uint16 mod;
+    const char* text;  // what SDL_TEXTINPUT brings after it, if anything
+};
+
+const Key kKeys[] = {
+    {SDLK_TAB, 0, nullptr},
+    {SDLK_TAB, KMOD_SHIFT, nullptr},
+    {SDLK_LEFT, 0, nullptr},
+    {SDLK_RIGHT, 0, nullptr},
+    {SDLK_UP, 0, nullptr},
+    {SDLK_DOWN, 0, nullptr},
+    {SDLK_HOME, 0, nullptr},
+    {SDLK_END, 0, nullptr},
+    {SDLK_PAGEUP, 0, nullptr},
+    {SDLK_PAGEDOWN, 0, nullptr},
+    {SDLK_RETURN, 0, nullptr},
+    {SDLK_ESCAPE, 0, nullptr},
+    {SDLK_SPACE, 0, " "},
+    {SDLK_BACKSPACE, 0, nullptr},
+    {SDLK_DELETE, 0, nullptr},
+    {SDLK_F10, 0, nullptr},
+    {SDLK_LALT, 0, nullptr},
+    {SDLK_f, KMOD_ALT, "f"},
+    {SDLK_o, KMOD_ALT, "o"},
+    {SDLK_a, 0, "a"},
+    {SDLK_o, 0, "o"},
+    {SDLK_b, 0, "b"},
+    {SDLK_x, 0, "X"},
+    {SDLK_PERIOD, 0, "."},
+    {SDLK_BACKSLASH, 0, "\\"},
+    {SDLK_e, 0, "\xc3\xa9"},
+    {SDLK_e, 0, "\xe2\x82\xac"},
+    {SDLK_INSERT, 0, nullptr},
+    {SDLK_c, KMOD_CTRL, nullptr},
+    {SDLK_v, KMOD_CTRL, nullptr},
+};
+
+void dispatch(HAB hab)
+{
+    lx::win::testing::run_until_idle(hab);
+}
+
+void press(const Key& k)
+{
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = k.sym;
+    e.key.keysym.mod = k.mod;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(k.sym);
+    e.key.state = SDL_PRESSED;
+    SDL_PushEvent(&e);
+    if (k.text) {
+        SDL_Event t{};
+        t.type = SDL_TEXTINPUT;
+        SDL_strlcpy(t.text.text, k.text, sizeof t.text.text);
+        SDL_PushEvent(&t);
+    }
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    SDL_PushEvent(&e);
+}
+
+void button(Uint32 window, int x, int y, bool down, int clicks)
+{
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = window;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = static_cast<Uint8>(clicks);
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+}
+
+void motion(Uint32 window, int x, int y, bool held)
+{
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = window;
+    e.motion.state = held ? SDL_BUTTON_LMASK : 0;
+    e.motion.x = x;
+    e.motion.y = y;
+    SDL_PushEvent(&e);
+}
+
+void wheel(Uint32 window, int turn)
+{
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = window;
+    e.wheel.y = turn;
+    SDL_PushEvent(&e);
+}
+
+}  // namespace
+
+HAB headless_windows()
+{
+    static HAB hab = [] {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+        HAB h = WinInitialize(0);
+        if (!h || !WinCreateMsgQueue(h, 0)) abort();
+        return h;
+    }();
+    return hab;
+}
+
+void feed_host_input(HAB hab, HWND top, std::span<const uint8_t> script, size_t max_actions)
+{
+    dispatch(hab);
+    for (size_t i = 0, taken = 0; i < script.size() && taken < max_actions; ++taken) {
+        uint8_t op = script[i++];
+        if (op < 0xc0) {
+            press(kKeys[op % std::size(kKeys)]);
+            dispatch(hab);
+            continue;
+        }
+        // A pointer action at a point given by the next two bytes, in 256ths of the window.
+        if (!WinIsWindow(hab, top)) return;
+        gpi::Surface fb = lx::win::testing::framebuffer(top);
+        Uint32 window = lx::win::testing::host_window_id(top);
+        if (fb.cx <= 0 || fb.cy <= 0 || window == 0) continue;
+        uint8_t px = i < script.size() ? script[i++] : 0, py = i < script.size() ? script[i++] : 0;
+        int x = fb.cx * px / 256, y = fb.cy * py / 256;
+        switch (op & 3) {
+            case 0:  // click
+                motion(window, x, y, false);
+                button(window, x, y, true, 1);
+                button(window, x, y, false, 1);
+                break;
+            case 1:  // double click
+                button(window, x, y, true, 1);
+                button(window, x, y, false, 1);
+                button(window, x, y, true, 2);
+                button(window, x, y, false, 2);
+                break;
+            case 2:  // drag down and to the right by a quarter of the window
+                button(window, x, y, true, 1);
+                dispatch(hab);
+                motion(window, x + fb.cx / 8, y + fb.cy / 8, true);
+                dispatch(hab);
+                motion(window, x + fb.cx / 4, y + fb.cy / 4, true);
+                button(window, x + fb.cx / 4, y + fb.cy / 4, false, 1);
+                break;
+            default:
+                motion(window, x, y, false);
+                wheel(window, (op & 4) ? 1 : -1);
+                break;
+        }
+        dispatch(hab);
+    }
+}
+
+}  // namespace lx::fuzz
