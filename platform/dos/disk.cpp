@@ -37,7 +37,7 @@ USHORT DosQCurDir(USHORT usDriveNumber, PSZ pszPathBuf, PUSHORT pcbPathBuf)
     } else if (!fs.drives.mapped(drive)) {
         rc = ERROR_INVALID_DRIVE;
     } else {
-        std::string dir = fs.dos_directory(drive, fs.drives.drive(drive).cwd);
+        std::string dir = fs.current_directory(drive);
         size_t room = *pcbPathBuf;
         if (dir.size() + 1 <= room) {
             std::memcpy(pszPathBuf, dir.c_str(), dir.size() + 1);

@@ -131,4 +131,13 @@ size_t FileSystem::parts_that_fit(int drive, const std::vector<std::string>& par
     return parts.size();
 }
 
+std::string FileSystem::current_directory(int drive)
+{
+    std::vector<std::string>& cwd = drives.drive(drive).cwd;
+    std::string dir = dos_directory(drive, cwd);
+    if (dir.size() < kCurrentDirectoryBytes) return dir;
+    cwd.resize(parts_that_fit(drive, cwd));
+    return dos_directory(drive, cwd);
+}
+
 }  // namespace lx::dos

@@ -44,6 +44,9 @@ public:
     std::string dos_directory(int drive, const std::vector<std::string>& parts);
     // How many leading parts of `parts` make a drive form that a directory query returns whole.
     size_t parts_that_fit(int drive, const std::vector<std::string>& parts);
+    // The drive form of the drive's current directory. An alias can grow after the directory
+    // became current (a name gained a case twin); then its deepest ancestor that fits is current.
+    std::string current_directory(int drive);
 
     std::string host_path(int drive, const std::vector<std::string>& parts) const
     {

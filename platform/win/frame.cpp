@@ -99,7 +99,7 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, P
 {
     HWND frame = 0, client = 0;
     ULONG fcf = pflCreateFlags ? *pflCreateFlags : 0;
-    std::span<const uint8_t> menu_bytes, icon_bytes;
+    std::span<const uint8_t> menu_bytes;
     std::optional<PointerImage> icon;
     bool ok = hwndParent == HWND_DESKTOP;
     if (ok && (fcf & FCF_MENU)) {

@@ -216,6 +216,26 @@ TEST_F(DrivesTest, CurrentDirectoryAlwaysFitsTheQuery)
     EXPECT_EQ(current_directory(), at_four);
 }
 
+TEST_F(DrivesTest, CurrentDirectoryWhoseAliasGrewBecomesItsDeepestAncestorThatFits)
+{
+    // "a" then four directories then 9 characters: 63, the most a query returns.
+    tree.add(std::string("c/a/") + kFour + "/eeeee.e63/");
+    ASSERT_EQ(DosChDir(("\\a\\" + kFourDos + "\\eeeee.e63").c_str(), 0), 0);
+    EXPECT_EQ(current_directory(), "C:\\A\\" + kFourDos + "\\EEEEE.E63");
+    // A case twin turns "a" into an alias of five characters: the form would be 67.
+    tree.add("c/A/");
+    char buf[64];
+    USHORT cb = sizeof buf;
+    ASSERT_EQ(DosQCurDir(0, buf, &cb), 0);
+    EXPECT_TRUE(lx::test::like("A~###\\" + kFourDos, buf)) << buf;
+    EXPECT_EQ(current_directory(), "C:\\" + std::string(buf));
+    // Relative names go on from the directory the query reported.
+    ASSERT_EQ(DosChDir("eeeee.e63", 0), ERROR_FILENAME_EXCED_RANGE);
+    ASSERT_EQ(DosChDir("..", 0), 0);
+    EXPECT_TRUE(lx::test::like("C:\\A~###\\DDDDDDDD.DD1\\DDDDDDDD.DD2\\DDDDDDDD.DD3", current_directory()))
+        << current_directory();
+}
+
 TEST_F(DrivesTest, WorkingDirectoryTooDeepStartsAtItsDeepestAncestorThatFits)
 {
     const std::string four = std::string("c/") + kFour;
