@@ -28,6 +28,7 @@ public:
             size_t slash = name.rfind('/');
             double ms = run.GetAdjustedRealTime() * multiplier_to_ms(run.time_unit);
             if (run.run_type == Run::RT_Aggregate) shown.push_back(run);
+            if (run.error_occurred) failures_ += "bench " + name + " FAILED: " + run.error_message + "\n";
             if (slash == std::string::npos || run.error_occurred) continue;
             Timing& t = cases_[name.substr(0, slash)][name.substr(slash + 1)];
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
@@ -69,8 +70,11 @@ public:
                       " ours/floor=" + Ratio(ours.median, floor.median) + "\n";
         }
         std::fputs(ratios.c_str(), stdout);
+        std::fputs(failures_.c_str(), stdout);
         std::fflush(stdout);
     }
+    // A run that failed its own check (a wrong result) fails the benchmark.
+    bool failed() const { return !failures_.empty(); }
 
 private:
     static std::string Ratio(double a, double b)
@@ -98,6 +102,7 @@ private:
         int repetitions = 0;
     };
     std::map<std::string, std::map<std::string, Timing>> cases_;
+    std::string failures_;
 };
 
 // main() of a benchmark executable: medians of repeated runs, then the summary lines.
@@ -114,7 +119,7 @@ inline int RunWithSummary(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintSummary();
     benchmark::Shutdown();
-    return 0;
+    return reporter.failed() ? 1 : 0;
 }
 
 }  // namespace lx::bench

@@ -1,4 +1,4 @@
-// The list box with 100,000 items: filling it by LM_INSERTITEM with LIT_SORTASCENDING, painting it,
+// The list box full, with the 32,767 items it holds at most: filling it by LM_INSERTITEM with LIT_SORTASCENDING, painting it,
 // and scrolling it. Filling is compared with a balanced tree (std::multiset) and with a sorted
 // vector shifted on every insertion; the floor is one stable sort of the same names. Painting and
 // scrolling have the drawing of the visible rows' texts alone as their floor.
@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr size_t kItems = 100000;
+constexpr size_t kItems = 32767;
 constexpr SHORT kListCx = 184, kListCy = 128;  // the Open-file dialog's lists at the default font
 
 // 8.3 names in random order, as a large directory gives them.
@@ -95,11 +95,31 @@ ListWindow& window()
     return w;
 }
 
+// The list holds every name, in the order of a stable sort.
+bool FilledInOrder()
+{
+    static const std::vector<std::string> sorted = [] {
+        std::vector<std::string> v(names());
+        std::stable_sort(v.begin(), v.end(), before);
+        return v;
+    }();
+    HWND list = window().list();
+    if (LONGFROMMR(WinSendMsg(list, LM_QUERYITEMCOUNT, MPVOID, MPVOID)) != static_cast<LONG>(kItems)) return false;
+    for (size_t i = 0; i < kItems; ++i) {
+        CHAR text[80] = "";
+        WinSendMsg(list, LM_QUERYITEMTEXT, MPFROM2SHORT(static_cast<SHORT>(i), sizeof text), MPFROMP(text));
+        if (sorted[i] != text) return false;
+    }
+    return true;
+}
+
 void FillOurs(benchmark::State& state)
 {
     for (auto _ : state) {
         window().fill();
-        benchmark::DoNotOptimize(WinSendMsg(window().list(), LM_QUERYITEMCOUNT, MPVOID, MPVOID));
+        state.PauseTiming();
+        if (!FilledInOrder()) state.SkipWithError("the list does not hold the names in order");
+        state.ResumeTiming();
     }
 }
 
@@ -169,17 +189,17 @@ int main(int argc, char** argv)
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     auto ms = benchmark::kMillisecond;
-    benchmark::RegisterBenchmark("listbox-fill-100k-sorted/ours", FillOurs)->Unit(ms);
-    benchmark::RegisterBenchmark("listbox-fill-100k-sorted/std::multiset", FillMultiset)->Unit(ms);
+    benchmark::RegisterBenchmark("listbox-fill-32k-sorted/ours", FillOurs)->Unit(ms);
+    benchmark::RegisterBenchmark("listbox-fill-32k-sorted/std::multiset", FillMultiset)->Unit(ms);
     // Seconds per run: three single runs tell enough.
-    benchmark::RegisterBenchmark("listbox-fill-100k-sorted/shifted-vector", FillShiftedVector)
+    benchmark::RegisterBenchmark("listbox-fill-32k-sorted/shifted-vector", FillShiftedVector)
         ->Unit(ms)
         ->Iterations(1)
         ->Repetitions(3);
-    benchmark::RegisterBenchmark("listbox-fill-100k-sorted/floor", FillFloor)->Unit(ms);
-    benchmark::RegisterBenchmark("listbox-paint-100k/ours", PaintOurs)->Unit(ms);
-    benchmark::RegisterBenchmark("listbox-paint-100k/floor", RowsFloor)->Unit(ms);
-    benchmark::RegisterBenchmark("listbox-scroll-100k/ours", ScrollOurs)->Unit(ms);
-    benchmark::RegisterBenchmark("listbox-scroll-100k/floor", RowsFloor)->Unit(ms);
+    benchmark::RegisterBenchmark("listbox-fill-32k-sorted/floor", FillFloor)->Unit(ms);
+    benchmark::RegisterBenchmark("listbox-paint-32k/ours", PaintOurs)->Unit(ms);
+    benchmark::RegisterBenchmark("listbox-paint-32k/floor", RowsFloor)->Unit(ms);
+    benchmark::RegisterBenchmark("listbox-scroll-32k/ours", ScrollOurs)->Unit(ms);
+    benchmark::RegisterBenchmark("listbox-scroll-32k/floor", RowsFloor)->Unit(ms);
     return lx::bench::RunWithSummary(argc, argv);
 }

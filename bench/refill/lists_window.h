@@ -17,6 +17,7 @@ public:
 
     HWND hwnd() const { return client_; }
     long item_count(USHORT id) const;
+    std::string item_text(USHORT id, SHORT index) const;
 
 private:
     HWND frame_ = 0;

@@ -35,6 +35,7 @@ namespace {
 
 constexpr int kFiles = 100'000;
 constexpr int kDirectories = 1'000;
+constexpr int kListedFiles = 32'767;
 
 // The directory of the case, made once per run and removed at exit.
 class BigDirectory {
@@ -87,7 +88,10 @@ bool Refill(benchmark::State& state)
     FillDirectoryList(dialog->hwnd(), szCurDir);
     FillFileList(dialog->hwnd());
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-    if (dialog->item_count(IDC_FILELIST) == kFiles && dialog->item_count(IDC_DIRLIST) >= kDirectories + 1)
+    // A list holds at most 32,767 items: the file list keeps the first names, in order.
+    if (dialog->item_count(IDC_FILELIST) == kListedFiles && dialog->item_text(IDC_FILELIST, 0) == "P0000000.BMP" &&
+        dialog->item_text(IDC_FILELIST, kListedFiles - 1) == "P0032766.BMP" &&
+        dialog->item_count(IDC_DIRLIST) >= kDirectories + 1)
         return true;
     state.SkipWithError("the lists do not hold the directory");
     return false;
