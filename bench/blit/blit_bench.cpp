@@ -144,7 +144,8 @@ void Floor(benchmark::State& state, const BlitCase& c)
             for (size_t i = 0; i < pels / 4; ++i) _mm_stream_si128(out + i, pel);
             _mm_sfence();
         } else {
-            for (int32_t y = 0; y < c.tcy; ++y)
+            // Top row first, in the order the rows lie in memory.
+            for (int32_t y = c.tcy; y-- > 0;)
                 std::memcpy(target.row(y), scene.source.row(y), size_t(c.tcx) * sizeof(uint32_t));
         }
         benchmark::DoNotOptimize(scene.window.data());
