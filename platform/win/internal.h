@@ -29,9 +29,8 @@ T* data_of(HWND hwnd)
     return dynamic_cast<T*>(window_data(hwnd));
 }
 
-ULONG window_style(HWND hwnd);                  // 0 for a bad handle
-void set_window_style(HWND hwnd, ULONG style);  // bits other than WS_VISIBLE/WS_DISABLED only
-PFNWP class_procedure(PCSZ wc);                 // a system class's own window procedure
+ULONG window_style(HWND hwnd);   // 0 for a bad handle
+PFNWP class_procedure(PCSZ wc);  // a system class's own window procedure
 bool is_class(HWND hwnd, PCSZ wc);
 
 // Children of a window in creation order (which is the template order of a dialog).

@@ -28,11 +28,6 @@ void ensure_session()
     register_controls();
 }
 
-bool queue_exists()
-{
-    return g_queue;
-}
-
 SIZEL desktop_size()
 {
     return host::desktop_size();

@@ -8,6 +8,5 @@ namespace lx::win {
 // Registers the system classes on first use, so that windows can be made before WinInitialize.
 void ensure_session();
 void drop_registered_classes();
-bool queue_exists();
 
 }  // namespace lx::win

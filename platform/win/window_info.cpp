@@ -27,14 +27,6 @@ ULONG window_style(HWND hwnd)
     return w ? w->style : 0;
 }
 
-void set_window_style(HWND hwnd, ULONG style)
-{
-    Window* w = find_window(hwnd);
-    if (!w) return;
-    constexpr ULONG kKept = WS_VISIBLE | WS_DISABLED;
-    w->style = (w->style & kKept) | (style & ~kKept);
-}
-
 size_t child_count(HWND hwnd)
 {
     Window* w = find_window(hwnd);
