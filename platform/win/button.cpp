@@ -29,9 +29,8 @@ bool is_push_button(HWND hwnd)
 
 bool inside(HWND hwnd, MPARAM mp1)
 {
-    RECTL r = control_rect(hwnd);
-    auto x = static_cast<SHORT>(SHORT1FROMMP(mp1)), y = static_cast<SHORT>(SHORT2FROMMP(mp1));
-    return x >= r.xLeft && x < r.xRight && y >= r.yBottom && y < r.yTop;
+    return rect_contains(control_rect(hwnd), static_cast<SHORT>(SHORT1FROMMP(mp1)),
+                         static_cast<SHORT>(SHORT2FROMMP(mp1)));
 }
 
 void set_pressed(HWND hwnd, ButtonData* d, bool pressed)
@@ -107,7 +106,7 @@ void paint_button(HWND hwnd, const ButtonData* d)
 {
     std::string text = window_text(hwnd);
     bool is_default = button_shows_default(hwnd);
-    paint_control(hwnd, [&](const style::Canvas& c, const RECTL& r) {
+    paint_window(hwnd, [&](const style::Canvas& c, const RECTL& r) {
         style::push_button(c, r, text, d->pressed, is_default, d->focused);
     });
 }

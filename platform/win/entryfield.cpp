@@ -329,15 +329,14 @@ void paint(HWND hwnd, const EntryFieldData* d)
 {
     RECTL area = text_area(hwnd);
     const EntryText& t = d->text;
-    paint_control(hwnd, [&](const style::Canvas& c, const RECTL& r) {
+    paint_window(hwnd, [&](const style::Canvas& c, const RECTL& r) {
         if (has_margin(hwnd)) {
             style::entry_frame(c, r, d->focused);
         } else {
             style::fill(c, r, style::colour::window);
         }
-        RECTL clip{std::max(c.clip.xLeft, area.xLeft), std::max(c.clip.yBottom, area.yBottom),
-                   std::min(c.clip.xRight, area.xRight), std::min(c.clip.yTop, area.yTop)};
-        if (clip.xLeft >= clip.xRight || clip.yBottom >= clip.yTop) return;
+        RECTL clip = rect_intersect(c.clip, area);
+        if (rect_empty(clip)) return;
         style::Canvas inner{c.surface, clip};
         host::FontMetrics m = font().metrics();
         LONG baseline = area.yBottom + (area.yTop - area.yBottom - m.height) / 2 + (m.height - m.ascent);

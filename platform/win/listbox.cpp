@@ -94,18 +94,13 @@ Layout layout_of(HWND hwnd, const ListBoxData* d)
     return l;
 }
 
-bool contains(const RECTL& r, LONG x, LONG y)
-{
-    return x >= r.xLeft && x < r.xRight && y >= r.yBottom && y < r.yTop;
-}
-
 Part part_at(const Layout& l, LONG x, LONG y)
 {
-    if (contains(l.rows, x, y)) return Part::rows;
-    if (contains(l.up, x, y)) return Part::up_arrow;
-    if (contains(l.down, x, y)) return Part::down_arrow;
-    if (contains(l.thumb, x, y)) return Part::thumb;
-    if (contains(l.track, x, y)) return y >= l.thumb.yTop ? Part::page_up : Part::page_down;
+    if (rect_contains(l.rows, x, y)) return Part::rows;
+    if (rect_contains(l.up, x, y)) return Part::up_arrow;
+    if (rect_contains(l.down, x, y)) return Part::down_arrow;
+    if (rect_contains(l.thumb, x, y)) return Part::thumb;
+    if (rect_contains(l.track, x, y)) return y >= l.thumb.yTop ? Part::page_up : Part::page_down;
     return Part::none;
 }
 
@@ -350,7 +345,7 @@ void mouse_move(HWND hwnd, ListBoxData* d, MPARAM mp1)
     Layout l = layout_of(hwnd, d);
     switch (d->pressed) {
         case Part::rows:
-            if (contains(l.rows, l.rows.xLeft, y)) track_rows(hwnd, d, y);
+            if (rect_contains(l.rows, l.rows.xLeft, y)) track_rows(hwnd, d, y);
             break;
         case Part::thumb:
             drag_thumb(hwnd, d, y);
@@ -381,7 +376,7 @@ void repeat_tick(HWND hwnd, ListBoxData* d)
             return;
         case Part::rows: {
             Layout l = layout_of(hwnd, d);
-            if (!contains(l.rows, l.rows.xLeft, d->pointer_y)) track_rows(hwnd, d, d->pointer_y);
+            if (!rect_contains(l.rows, l.rows.xLeft, d->pointer_y)) track_rows(hwnd, d, d->pointer_y);
             return;
         }
         case Part::thumb:
@@ -435,11 +430,9 @@ void focus_changed(HWND hwnd, ListBoxData* d, bool gained)
 void paint(HWND hwnd, const ListBoxData* d)
 {
     Layout l = layout_of(hwnd, d);
-    paint_control(hwnd, [&](const style::Canvas& c, const RECTL& r) {
+    paint_window(hwnd, [&](const style::Canvas& c, const RECTL& r) {
         style::list_frame(c, r, d->focused);
-        RECTL clip{std::max(c.clip.xLeft, l.rows.xLeft), std::max(c.clip.yBottom, l.rows.yBottom),
-                   std::min(c.clip.xRight, l.rows.xRight), std::min(c.clip.yTop, l.rows.yTop)};
-        style::Canvas rows{c.surface, clip};
+        style::Canvas rows{c.surface, rect_intersect(c.clip, l.rows)};
         LONG shown = (l.rows.yTop - l.rows.yBottom + l.row_height - 1) / l.row_height;
         d->items.for_each(
             static_cast<size_t>(d->top), static_cast<size_t>(shown), [&](size_t i, std::string_view text) {

@@ -114,11 +114,6 @@ std::vector<RECTL> popup_rows(const std::vector<MenuItem>& items, LONG cx, LONG 
     return rows;
 }
 
-bool inside(const RECTL& r, LONG x, LONG y)
-{
-    return x >= r.xLeft && x < r.xRight && y >= r.yBottom && y < r.yTop;
-}
-
 MenuBar* bar_of(HWND bar)
 {
     return data_of<MenuBar>(bar);
@@ -355,17 +350,17 @@ MenuPoint locate(HWND bar, const MenuBar& m, LONG x, LONG y)
         if (Window* pw = find_window(m.popup)) {
             POINTL bo = desktop_origin(bar), po = desktop_origin(m.popup);
             LONG px = x + bo.x - po.x, py = y + bo.y - po.y;
-            if (inside(RECTL{0, 0, pw->cx, pw->cy}, px, py)) {
+            if (rect_contains(RECTL{0, 0, pw->cx, pw->cy}, px, py)) {
                 p.in_popup = true;
                 std::vector<RECTL> rows = popup_rows(*open_items(m), pw->cx, pw->cy);
                 for (size_t i = 0; i < rows.size(); ++i) {
-                    if (inside(rows[i], px, py)) p.row = static_cast<int>(i);
+                    if (rect_contains(rows[i], px, py)) p.row = static_cast<int>(i);
                 }
                 return p;
             }
         }
     }
-    if (inside(RECTL{0, 0, b->cx, b->cy}, x, y)) {
+    if (rect_contains(RECTL{0, 0, b->cx, b->cy}, x, y)) {
         p.in_bar = true;
         for (size_t i = 0; i < m.item_rects.size(); ++i) {
             if (x >= m.item_rects[i].xLeft && x < m.item_rects[i].xRight) p.bar_item = static_cast<int>(i);
@@ -426,55 +421,40 @@ MRESULT bar_mouse(HWND bar, USHORT msg, LONG x, LONG y)
     return MRFROMSHORT(TRUE);
 }
 
-bool canvas_for(HPS hps, style::Canvas* c)
-{
-    return gpi::ps_target(hps, &c->surface, &c->clip);
-}
-
 void paint_bar(HWND bar)
 {
-    HPS hps = WinBeginPaint(bar, 0, nullptr);
-    if (!hps) return;
-    style::Canvas c;
-    MenuBar* m = bar_of(bar);
-    Window* w = find_window(bar);
-    if (m && w && canvas_for(hps, &c)) {
-        layout_bar(*m, w->cy);
-        style::action_bar(c, RECTL{0, 0, w->cx, w->cy});
+    paint_window(bar, [&](const style::Canvas& c, const RECTL& all) {
+        MenuBar* m = bar_of(bar);
+        if (!m) return;
+        layout_bar(*m, all.yTop);
+        style::action_bar(c, all);
         for (size_t i = 0; i < m->items.size(); ++i) {
             const MenuItem& item = m->items[i];
             if (item.style & MIS_SEPARATOR) continue;
             bool selected = m->active && static_cast<int>(i) == m->selected;
             style::menu_item(c, m->item_rects[i], item.text, selected, (item.attribute & MIA_DISABLED) != 0);
         }
-    }
-    WinEndPaint(hps);
+    });
 }
 
 void paint_popup(HWND popup)
 {
-    HPS hps = WinBeginPaint(popup, 0, nullptr);
-    if (!hps) return;
-    style::Canvas c;
-    PopupData* d = data_of<PopupData>(popup);
-    MenuBar* m = d ? bar_of(d->bar) : nullptr;
-    Window* w = find_window(popup);
-    if (w && canvas_for(hps, &c)) {
-        style::popup_border(c, RECTL{0, 0, w->cx, w->cy});
+    paint_window(popup, [&](const style::Canvas& c, const RECTL& all) {
+        style::popup_border(c, all);
+        PopupData* d = data_of<PopupData>(popup);
+        MenuBar* m = d ? bar_of(d->bar) : nullptr;
         const std::vector<MenuItem>* items = m && m->popup == popup ? open_items(*m) : nullptr;
-        if (items) {
-            std::vector<RECTL> rows = popup_rows(*items, w->cx, w->cy);
-            for (size_t i = 0; i < items->size(); ++i) {
-                const MenuItem& item = (*items)[i];
-                if (item.style & MIS_SEPARATOR)
-                    style::menu_separator(c, rows[i]);
-                else
-                    style::menu_item(c, rows[i], item.text, static_cast<int>(i) == m->popup_selected,
-                                     (item.attribute & MIA_DISABLED) != 0);
-            }
+        if (!items) return;
+        std::vector<RECTL> rows = popup_rows(*items, all.xRight, all.yTop);
+        for (size_t i = 0; i < items->size(); ++i) {
+            const MenuItem& item = (*items)[i];
+            if (item.style & MIS_SEPARATOR)
+                style::menu_separator(c, rows[i]);
+            else
+                style::menu_item(c, rows[i], item.text, static_cast<int>(i) == m->popup_selected,
+                                 (item.attribute & MIA_DISABLED) != 0);
         }
-    }
-    WinEndPaint(hps);
+    });
 }
 
 MRESULT menu_bar_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)

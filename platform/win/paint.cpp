@@ -44,11 +44,6 @@ std::map<HPS, Paint>& paints()
 
 unsigned g_mark = 0;
 
-RECTL offset(const RECTL& r, LONG dx, LONG dy)
-{
-    return RECTL{r.xLeft + dx, r.yBottom + dy, r.xRight + dx, r.yTop + dy};
-}
-
 // The part of the window that its ancestors leave visible, in top-level coordinates.
 RECTL visible_part(HWND hwnd)
 {
@@ -116,7 +111,7 @@ void invalidate(HWND hwnd, const RECTL& r, bool include_children)
     (void)include_children;
     for (HWND c : w->children) {
         Window* k = find_window(c);
-        if (k) invalidate(c, offset(part, -k->x, -k->y), true);
+        if (k) invalidate(c, rect_offset(part, -k->x, -k->y), true);
     }
 }
 
@@ -173,6 +168,16 @@ void present_whole(HWND top)
     if (!tree_needs_paint(top)) present(*w);
 }
 
+void paint_window(HWND hwnd, const std::function<void(const style::Canvas&, const RECTL&)>& draw)
+{
+    HPS hps = WinBeginPaint(hwnd, 0, nullptr);
+    if (!hps) return;
+    style::Canvas c;
+    Window* w = find_window(hwnd);
+    if (w && gpi::ps_target(hps, &c.surface, &c.clip)) draw(c, RECTL{0, 0, w->cx, w->cy});
+    WinEndPaint(hps);
+}
+
 }  // namespace lx::win
 
 using namespace lx::win;
@@ -196,10 +201,12 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint)
         POINTL o = origin_in_top_level(hwnd);
         RECTL visible = is_shown(hwnd) ? rect_intersect(visible_part(hwnd), RECTL{0, 0, fb.cx, fb.cy})
                                        : RECTL{0, 0, 0, 0};
-        RECTL wanted = w->invalid ? offset(*w->invalid, o.x, o.y) : RECTL{o.x, o.y, o.x + w->cx, o.y + w->cy};
+        RECTL wanted =
+            w->invalid ? rect_offset(*w->invalid, o.x, o.y) : RECTL{o.x, o.y, o.x + w->cx, o.y + w->cy};
         RECTL drawn = rect_intersect(wanted, visible);
         if (rect_empty(drawn)) drawn = RECTL{0, 0, 0, 0};
-        RECTL clip = rect_empty(drawn) ? RECTL{0, 0, 0, 0} : offset(drawn, -o.x, -o.y);  // window coordinates
+        RECTL clip =
+            rect_empty(drawn) ? RECTL{0, 0, 0, 0} : rect_offset(drawn, -o.x, -o.y);  // window coordinates
         Paint paint;
         paint.hwnd = hwnd;
         paint.top = top->handle;
@@ -245,7 +252,7 @@ BOOL WinEndPaint(HPS hps)
             if (p.scratch_surface.top && !rect_empty(p.drawn)) {
                 // What was drawn lies inside the framebuffer: the paint's clip was cut to it.
                 copy_part(top_level_surface(*top), p.scratch_surface, p.origin,
-                          offset(p.drawn, -p.origin.x, -p.origin.y), false);
+                          rect_offset(p.drawn, -p.origin.x, -p.origin.y), false);
             }
             if (!rect_empty(p.drawn))
                 top->unpresented = top->unpresented ? rect_union(*top->unpresented, p.drawn) : p.drawn;

@@ -60,7 +60,7 @@ void paint_static(HWND hwnd)
     ULONG style_bits = window_style(hwnd);
     auto* data = data_of<StaticData>(hwnd);
     std::string text = window_text(hwnd);
-    paint_control(hwnd, [&](const style::Canvas& c, const RECTL& r) {
+    paint_window(hwnd, [&](const style::Canvas& c, const RECTL& r) {
         style::fill(c, r, style::colour::face);
         switch (style_bits & kKindMask) {
             case SS_TEXT: {

@@ -187,23 +187,6 @@ void drop_registered_classes()
 // ---------------------------------------------------------------------------------------------
 // Geometry
 
-RECTL rect_intersect(const RECTL& a, const RECTL& b)
-{
-    return RECTL{std::max(a.xLeft, b.xLeft), std::max(a.yBottom, b.yBottom), std::min(a.xRight, b.xRight),
-                 std::min(a.yTop, b.yTop)};
-}
-bool rect_empty(const RECTL& r)
-{
-    return r.xLeft >= r.xRight || r.yBottom >= r.yTop;
-}
-RECTL rect_union(const RECTL& a, const RECTL& b)
-{
-    if (rect_empty(a)) return b;
-    if (rect_empty(b)) return a;
-    return RECTL{std::min(a.xLeft, b.xLeft), std::min(a.yBottom, b.yBottom), std::max(a.xRight, b.xRight),
-                 std::max(a.yTop, b.yTop)};
-}
-
 bool is_top_level(const Window& w)
 {
     return w.parent == HWND_DESKTOP;
@@ -264,15 +247,14 @@ bool accepts_input(HWND hwnd)
 HWND window_at(HWND top, LONG x, LONG y)
 {
     Window* w = find_window(top);
-    if (!w || !(w->style & WS_VISIBLE) || x < 0 || y < 0 || x >= w->cx || y >= w->cy) return 0;
+    if (!w || !(w->style & WS_VISIBLE) || !rect_contains(RECTL{0, 0, w->cx, w->cy}, x, y)) return 0;
     HWND found = top;
     for (;;) {
         HWND inner = 0;
         // The last child drawn is the one on top.
         for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
             Window* c = find_window(*it);
-            if (c && (c->style & WS_VISIBLE) && x >= c->x && y >= c->y && x < c->x + c->cx &&
-                y < c->y + c->cy) {
+            if (c && (c->style & WS_VISIBLE) && rect_contains(c->place(), x, y)) {
                 inner = *it;
                 x -= c->x;
                 y -= c->y;
@@ -469,7 +451,7 @@ BOOL WinDestroyWindow(HWND hwnd)
     if (Window* p = find_window(w->parent)) {
         auto& kids = p->children;
         kids.erase(std::remove(kids.begin(), kids.end(), hwnd), kids.end());
-        if (w->style & WS_VISIBLE) invalidate(w->parent, RECTL{w->x, w->y, w->x + w->cx, w->y + w->cy}, true);
+        if (w->style & WS_VISIBLE) invalidate(w->parent, w->place(), true);
     }
     t.top_levels.erase(std::remove(t.top_levels.begin(), t.top_levels.end(), hwnd), t.top_levels.end());
     for (auto& slot : t.slots) {

@@ -31,6 +31,7 @@ struct Window {
     USHORT id = 0;
     std::string text;
     LONG x = 0, y = 0, cx = 0, cy = 0;  // in the parent (the desktop for a top-level window)
+    RECTL place() const { return RECTL{x, y, x + cx, y + cy}; }
     std::unique_ptr<WindowData> data;
     std::optional<RECTL> invalid;  // window coordinates
     bool destroying = false;       // WM_DESTROY sent or on its way
@@ -109,9 +110,5 @@ HWND create_window(HWND parent, PCSZ cls, PCSZ text, ULONG style, LONG x, LONG y
                    HWND owner, USHORT id, PVOID ctl_data, PVOID pres_params,
                    const HostPlacementRequest* host);
 void show_top_level(Window& w, bool show);
-
-RECTL rect_intersect(const RECTL& a, const RECTL& b);
-bool rect_empty(const RECTL& r);
-RECTL rect_union(const RECTL& a, const RECTL& b);
 
 }  // namespace lx::win

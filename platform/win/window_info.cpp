@@ -44,7 +44,7 @@ RECTL window_rect_in_parent(HWND hwnd)
     Window* w = find_window(hwnd);
     if (!w) return RECTL{0, 0, 0, 0};
     if (is_top_level(*w)) sync_top_level_position(*w);
-    return RECTL{w->x, w->y, w->x + w->cx, w->y + w->cy};
+    return w->place();
 }
 
 HWND top_level_of(HWND hwnd)
@@ -79,7 +79,7 @@ void apply_position(HWND hwnd, LONG x, LONG y, LONG cx, LONG cy, USHORT swp, boo
 {
     Window* w = find_window(hwnd);
     if (!w) return;
-    RECTL old{w->x, w->y, w->x + w->cx, w->y + w->cy};
+    RECTL old = w->place();
     LONG old_cx = w->cx, old_cy = w->cy;
     if (swp & SWP_MOVE) {
         w->x = x;
@@ -263,9 +263,7 @@ static void set_visible(HWND hwnd, bool show)
                 if (f == HWND_DESKTOP) break;
             }
         }
-        if (Window* again = find_window(hwnd))
-            invalidate(again->parent, RECTL{again->x, again->y, again->x + again->cx, again->y + again->cy},
-                       true);
+        if (Window* again = find_window(hwnd)) invalidate(again->parent, again->place(), true);
     }
     call_window_proc(hwnd, WM_SHOW, MPFROMSHORT(show ? TRUE : FALSE), nullptr);
 }
