@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "platform/host/font.h"
 #include "platform/win/controls.h"
@@ -261,25 +262,63 @@ bool key(HWND hwnd, ListBoxData* d, MPARAM mp1, MPARAM mp2)
     return true;
 }
 
-void scroll_by_part(HWND hwnd, ListBoxData* d, Part part)
+// The one scroll table: a scroll moves the first visible row by lines, pages or wheel notches.
+enum class Unit { line, page, notch };
+struct Scroll {
+    Unit unit;
+    LONG count;  // negative: up
+};
+
+LONG rows_per(Unit unit, const Layout& l)
 {
-    Layout l = layout_of(hwnd, d);
-    LONG page = std::max<LONG>(1, l.full_rows - 1);
+    switch (unit) {
+        case Unit::line:
+            return 1;
+        case Unit::page:
+            return std::max<LONG>(1, l.full_rows - 1);
+        case Unit::notch:
+            return kWheelRows;
+    }
+    return 0;
+}
+
+void scroll(HWND hwnd, ListBoxData* d, Scroll s)
+{
+    set_top(hwnd, d, d->top + s.count * rows_per(s.unit, layout_of(hwnd, d)), true);
+}
+
+// The scroll bar's arrows and page areas.
+std::optional<Scroll> scroll_of(Part part)
+{
     switch (part) {
         case Part::up_arrow:
-            set_top(hwnd, d, d->top - 1, true);
-            break;
+            return Scroll{Unit::line, -1};
         case Part::down_arrow:
-            set_top(hwnd, d, d->top + 1, true);
-            break;
+            return Scroll{Unit::line, 1};
         case Part::page_up:
-            set_top(hwnd, d, d->top - page, true);
-            break;
+            return Scroll{Unit::page, -1};
         case Part::page_down:
-            set_top(hwnd, d, d->top + page, true);
-            break;
+            return Scroll{Unit::page, 1};
         default:
-            break;
+            return std::nullopt;
+    }
+}
+
+// WM_VSCROLL comes to a list box from the wheel (its scroll bar is drawn by itself, not a window):
+// a line command is a notch.
+std::optional<Scroll> scroll_of_command(USHORT command)
+{
+    switch (command) {
+        case SB_LINEUP:
+            return Scroll{Unit::notch, -1};
+        case SB_LINEDOWN:
+            return Scroll{Unit::notch, 1};
+        case SB_PAGEUP:
+            return Scroll{Unit::page, -1};
+        case SB_PAGEDOWN:
+            return Scroll{Unit::page, 1};
+        default:
+            return std::nullopt;
     }
 }
 
@@ -326,8 +365,8 @@ void mouse_down(HWND hwnd, ListBoxData* d, MPARAM mp1, bool double_click)
         }
     } else if (part == Part::thumb) {
         d->thumb_grab = l.thumb.yTop - y;
-    } else {
-        scroll_by_part(hwnd, d, part);
+    } else if (auto by = scroll_of(part)) {
+        scroll(hwnd, d, *by);
     }
     d->pressed = part;
     d->pointer_inside = true;
@@ -389,33 +428,17 @@ void repeat_tick(HWND hwnd, ListBoxData* d)
                 Layout l = layout_of(hwnd, d);
                 if (part_at(l, l.track.xLeft, d->pointer_y) != d->pressed) return;
             }
-            scroll_by_part(hwnd, d, d->pressed);
+            if (auto by = scroll_of(d->pressed)) scroll(hwnd, d, *by);
     }
 }
 
 void vscroll(HWND hwnd, ListBoxData* d, MPARAM mp2)
 {
-    Layout l = layout_of(hwnd, d);
-    LONG page = std::max<LONG>(1, l.full_rows - 1);
-    switch (SHORT2FROMMP(mp2)) {
-        case SB_LINEUP:
-            set_top(hwnd, d, d->top - kWheelRows, true);
-            break;
-        case SB_LINEDOWN:
-            set_top(hwnd, d, d->top + kWheelRows, true);
-            break;
-        case SB_PAGEUP:
-            set_top(hwnd, d, d->top - page, true);
-            break;
-        case SB_PAGEDOWN:
-            set_top(hwnd, d, d->top + page, true);
-            break;
-        case SB_SLIDERTRACK:
-        case SB_SLIDERPOSITION:
-            set_top(hwnd, d, static_cast<SHORT>(SHORT1FROMMP(mp2)), true);
-            break;
-        default:
-            break;
+    USHORT command = SHORT2FROMMP(mp2);
+    if (command == SB_SLIDERTRACK || command == SB_SLIDERPOSITION) {
+        set_top(hwnd, d, static_cast<SHORT>(SHORT1FROMMP(mp2)), true);
+    } else if (auto by = scroll_of_command(command)) {
+        scroll(hwnd, d, *by);
     }
 }
 
