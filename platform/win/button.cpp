@@ -1,5 +1,5 @@
-#include "platform/win/button.h"
-
+// WC_BUTTON with BS_PUSHBUTTON: pressed while the mouse is down on it, WM_COMMAND (its id,
+// CMDSRC_PUSHBUTTON) to its owner on release inside, on Space, and on BM_CLICK.
 #include <memory>
 
 #include "platform/win/controls.h"
@@ -102,6 +102,18 @@ void focus_changed(HWND hwnd, ButtonData* d, bool gained)
     invalidate_sibling_buttons(hwnd);
 }
 
+// Whether hwnd is drawn as the default push button now: the focused one, or the BS_DEFAULT one
+// while no other push button of its dialog has the focus.
+bool button_shows_default(HWND hwnd)
+{
+    if (!is_push_button(hwnd)) return false;
+    HWND focus = WinQueryFocus(HWND_DESKTOP, FALSE);
+    if (focus == hwnd) return true;
+    if (!(window_style(hwnd) & BS_DEFAULT)) return false;
+    return !(is_push_button(focus) &&
+             WinQueryWindow(focus, QW_PARENT, FALSE) == WinQueryWindow(hwnd, QW_PARENT, FALSE));
+}
+
 void paint_button(HWND hwnd, const ButtonData* d)
 {
     std::string text = window_text(hwnd);
@@ -112,16 +124,6 @@ void paint_button(HWND hwnd, const ButtonData* d)
 }
 
 }  // namespace
-
-bool button_shows_default(HWND hwnd)
-{
-    if (!is_push_button(hwnd)) return false;
-    HWND focus = WinQueryFocus(HWND_DESKTOP, FALSE);
-    if (focus == hwnd) return true;
-    if (!(window_style(hwnd) & BS_DEFAULT)) return false;
-    return !(is_push_button(focus) &&
-             WinQueryWindow(focus, QW_PARENT, FALSE) == WinQueryWindow(hwnd, QW_PARENT, FALSE));
-}
 
 MRESULT button_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
 {

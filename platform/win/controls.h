@@ -22,4 +22,7 @@ std::string window_text(HWND hwnd);
 // WM_CONTROL (id, code) sent to the control's owner.
 void notify_owner(HWND hwnd, USHORT code);
 
+// The list box's reply to an item message that it refuses (an index out of range, a full list).
+inline constexpr LONG kListInsertError = -3;
+
 }  // namespace lx::win

@@ -28,11 +28,6 @@ void ensure_session()
     register_controls();
 }
 
-SIZEL desktop_size()
-{
-    return host::desktop_size();
-}
-
 }  // namespace lx::win
 
 using namespace lx::win;

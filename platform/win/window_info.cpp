@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "platform/cp850.h"
-#include "platform/host/events.h"
 #include "platform/host/video.h"
 #include "platform/trace.h"
 #include "platform/win/window.h"
@@ -52,27 +51,6 @@ HWND top_level_of(HWND hwnd)
     Window* w = find_window(hwnd);
     while (w && !is_top_level(*w)) w = find_window(w->parent);
     return w ? w->handle : 0;
-}
-
-bool key_is_down(USHORT vk)
-{
-    USHORT f = host::modifier_flags();
-    switch (vk) {
-        case VK_SHIFT:
-            return f & KC_SHIFT;
-        case VK_CTRL:
-            return f & KC_CTRL;
-        case VK_ALT:
-        case VK_ALTGRAF:
-            return f & KC_ALT;
-        default:
-            return false;
-    }
-}
-
-bool button1_is_down()
-{
-    return host::button_is_down(1);
 }
 
 void apply_position(HWND hwnd, LONG x, LONG y, LONG cx, LONG cy, USHORT swp, bool from_host)
