@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "platform/gpi/surface.h"
@@ -70,6 +71,12 @@ T* data_of(HWND hwnd)
 ULONG window_style(HWND hwnd);   // 0 for a bad handle
 PFNWP class_procedure(PCSZ wc);  // a system class's own window procedure
 bool is_class(HWND hwnd, PCSZ wc);
+
+// The text part of the window-parameter messages, for the windows that answer them: the text a
+// WM_SETWINDOWPARAMS carries (nullopt when it carries none or a broken one), and the answer to a
+// WM_QUERYWINDOWPARAMS from `text` (false for a request that cannot be answered).
+std::optional<std::string_view> text_to_set(const WNDPARAMS* params);
+bool answer_text_query(WNDPARAMS* params, std::string_view text);
 
 // Children of a window in creation order (which is the template order of a dialog).
 size_t child_count(HWND hwnd);

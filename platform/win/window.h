@@ -48,6 +48,9 @@ std::vector<HWND> top_level_windows();
 Window* window_of_host(uint32_t host_id);
 const WindowClass* find_class(PCSZ name);
 
+// Default processing of WM_SETWINDOWPARAMS and WM_QUERYWINDOWPARAMS: the core's copy of the text.
+MRESULT default_window_params(HWND hwnd, USHORT msg, MPARAM mp1);
+
 // Calls the window's procedure with the recursion guard that keeps destroyed windows' memory
 // alive until no procedure runs.
 MRESULT call_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);

@@ -1,8 +1,7 @@
-// Queries and changes of a window's relations, text, place, visibility and enabled state.
+// Queries and changes of a window's relations, place, visibility and enabled state.
 #include <algorithm>
 #include <cstring>
 
-#include "platform/cp850.h"
 #include "platform/host/video.h"
 #include "platform/trace.h"
 #include "platform/win/window.h"
@@ -172,40 +171,6 @@ USHORT WinQueryWindowUShort(HWND hwnd, SHORT index)
     USHORT r = w && index == QWS_ID ? w->id : 0;
     LX_TRACE("WinQueryWindowUShort", r, hwnd, (uintptr_t)index);
     return r;
-}
-
-BOOL WinSetWindowText(HWND hwnd, PCSZ pszText)
-{
-    BOOL ok = FALSE;
-    if (Window* w = find_window(hwnd)) {
-        w->text = pszText ? pszText : "";
-        if (w->host) w->host->set_title(lx::cp850_to_utf8(w->text));
-        if (!is_top_level(*w)) invalidate_all(hwnd);
-        ok = TRUE;
-    }
-    LX_TRACE("WinSetWindowText", ok, hwnd, (uintptr_t)pszText);
-    return ok;
-}
-
-SHORT WinQueryWindowText(HWND hwnd, SHORT cchBufferMax, PCH pchBuffer)
-{
-    SHORT n = 0;
-    Window* w = find_window(hwnd);
-    if (w && pchBuffer && cchBufferMax > 0) {
-        n = static_cast<SHORT>(std::min<size_t>(w->text.size(), static_cast<size_t>(cchBufferMax - 1)));
-        std::memcpy(pchBuffer, w->text.data(), static_cast<size_t>(n));
-        pchBuffer[n] = '\0';
-    }
-    LX_TRACE("WinQueryWindowText", (uintptr_t)n, hwnd, (uintptr_t)cchBufferMax, (uintptr_t)pchBuffer);
-    return n;
-}
-
-SHORT WinQueryWindowTextLength(HWND hwnd)
-{
-    Window* w = find_window(hwnd);
-    SHORT n = w ? static_cast<SHORT>(std::min<size_t>(w->text.size(), 0x7fff)) : 0;
-    LX_TRACE("WinQueryWindowTextLength", (uintptr_t)n, hwnd);
-    return n;
 }
 
 BOOL WinQueryWindowRect(HWND hwnd, PRECTL prcl)
