@@ -6,14 +6,6 @@
 
 namespace lx::win {
 
-void register_controls()
-{
-    register_system_class(WC_STATIC, static_window_proc, 0);
-    register_system_class(WC_BUTTON, button_window_proc, 0);
-    register_system_class(WC_ENTRYFIELD, entryfield_window_proc, 0);
-    register_system_class(WC_LISTBOX, listbox_window_proc, 0);
-}
-
 RECTL control_rect(HWND hwnd)
 {
     RECTL r{0, 0, 0, 0};

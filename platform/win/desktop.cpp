@@ -5,14 +5,9 @@
 #include "platform/host/sound.h"
 #include "platform/host/video.h"
 #include "platform/trace.h"
-#include "platform/win/window.h"
+#include "platform/win/win_state.h"
 
 namespace lx::win {
-namespace {
-
-unsigned g_alarms = 0;
-
-}  // namespace
 
 SIZEL desktop_size()
 {
@@ -21,7 +16,7 @@ SIZEL desktop_size()
 
 unsigned alarm_count()
 {
-    return g_alarms;
+    return state().alarms;
 }
 
 std::string clipboard_text()
@@ -43,7 +38,7 @@ BOOL WinAlarm(HWND hwndDesktop, USHORT rgfType)
     BOOL ok = FALSE;
     if (hwndDesktop == HWND_DESKTOP && rgfType <= WA_ERROR) {
         ok = TRUE;
-        ++g_alarms;
+        ++state().alarms;
         if (!lx::host::play_alarm_tone()) {
             for (HWND top : top_level_windows()) {
                 Window* w = find_window(top);

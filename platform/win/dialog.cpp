@@ -12,6 +12,7 @@
 #include "platform/win/controls.h"
 #include "platform/win/dlgtemplate.h"
 #include "platform/win/internal.h"
+#include "platform/win/win_state.h"
 
 namespace lx::win {
 
@@ -19,17 +20,9 @@ namespace {
 
 constexpr USHORT kSelectAll = 0x7fff;
 
-// A dialog that a WinDlgBox call runs; nested dialogs each have their own.
-struct RunningDialog {
-    bool dismissed = false;
-    USHORT result = 0;
-    HWND last_focus = 0;  // the control to give the focus back to when the dialog regains it
-};
-
 std::map<HWND, RunningDialog>& running()
 {
-    static std::map<HWND, RunningDialog> dialogs;
-    return dialogs;
+    return state().dialogs;
 }
 
 RunningDialog* running_dialog(HWND hwnd)

@@ -48,7 +48,9 @@ void paint_frame(HWND frame)
     });
 }
 
-MRESULT frame_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
+}  // namespace
+
+MRESULT frame_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
 {
     switch (msg) {
         case WM_SIZE:
@@ -75,13 +77,6 @@ MRESULT frame_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
         default:
             return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
-}
-
-}  // namespace
-
-PFNWP frame_procedure()
-{
-    return frame_proc;
 }
 
 }  // namespace lx::win

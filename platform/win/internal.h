@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/gpi/surface.h"
@@ -55,11 +56,6 @@ struct WindowData {
     virtual ~WindowData() = default;
 };
 
-// System classes (WC_FRAME, WC_STATIC, ...) are registered by WinInitialize through this.
-void register_system_class(PCSZ wc, PFNWP proc, ULONG class_style);
-// Provided by the controls (static, button, entry field, list box): registers their classes.
-void register_controls();
-
 void set_window_data(HWND hwnd, std::unique_ptr<WindowData> data);
 WindowData* window_data(HWND hwnd);
 template <class T>
@@ -101,7 +97,7 @@ void set_clipboard_text(std::string_view cp850);
 bool start_timer(HWND hwnd, USHORT id, ULONG ms);
 bool stop_timer(HWND hwnd, USHORT id);
 
-// Tests: the number of alarms sounded since start, and the shape of the host pointer now.
+// Tests: the alarms sounded so far in this session, and the shape of the host pointer now.
 unsigned alarm_count();
 SHORT current_pointer_shape();  // SPTR_ARROW, SPTR_WAIT, ...
 

@@ -8,7 +8,7 @@
 #include "platform/win/menu_template.h"
 #include "platform/win/queue.h"
 #include "platform/win/style.h"
-#include "platform/win/window.h"
+#include "platform/win/win_state.h"
 
 namespace lx::win {
 namespace {
@@ -39,8 +39,6 @@ struct MenuBar : WindowData {
 struct PopupData : WindowData {
     HWND bar = 0;
 };
-
-HWND g_active_bar = 0;
 
 LONG row_height()
 {
@@ -185,11 +183,11 @@ void enter(HWND bar, int item, bool open, bool select_first)
     MenuBar* m = bar_of(bar);
     if (!m || m->items.empty()) return;
     if (!m->active) {
-        if (g_active_bar && g_active_bar != bar) end_menu_mode();
+        if (state().menu_bar && state().menu_bar != bar) end_menu_mode();
         m = bar_of(bar);
         if (!m) return;
         m->active = true;
-        g_active_bar = bar;
+        state().menu_bar = bar;
         m->focus_before = WinQueryFocus(HWND_DESKTOP, FALSE);
         WinSetFocus(HWND_DESKTOP, bar);
         WinSetCapture(HWND_DESKTOP, bar);
@@ -206,7 +204,7 @@ void leave(HWND bar)
     MenuBar* m = bar_of(bar);
     if (!m || !m->active) return;
     m->active = false;
-    if (g_active_bar == bar) g_active_bar = 0;
+    if (state().menu_bar == bar) state().menu_bar = 0;
     close_popup(bar);
     m = bar_of(bar);
     if (!m) return;
@@ -457,7 +455,9 @@ void paint_popup(HWND popup)
     });
 }
 
-MRESULT menu_bar_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
+}  // namespace
+
+MRESULT menu_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
 {
     switch (msg) {
         case WM_CREATE: {
@@ -474,7 +474,7 @@ MRESULT menu_bar_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
             if (MenuBar* m = bar_of(hwnd)) layout_bar(*m, SHORT2FROMMP(mp2));
             return nullptr;
         case WM_DESTROY:
-            if (g_active_bar == hwnd) g_active_bar = 0;
+            if (state().menu_bar == hwnd) state().menu_bar = 0;
             close_popup(hwnd);
             return nullptr;
         case WM_PAINT:
@@ -506,7 +506,7 @@ MRESULT menu_bar_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
     }
 }
 
-MRESULT popup_menu_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
+MRESULT popup_menu_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
 {
     switch (msg) {
         case WM_CREATE: {
@@ -522,8 +522,6 @@ MRESULT popup_menu_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
             return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
-
-}  // namespace
 
 LONG menu_bar_height()
 {
@@ -553,16 +551,7 @@ bool menu_key(HWND bar, USHORT flags, unsigned char ch, USHORT vk)
 
 void end_menu_mode()
 {
-    if (g_active_bar) leave(g_active_bar);
-}
-
-PFNWP menu_procedure()
-{
-    return menu_bar_proc;
-}
-PFNWP popup_menu_procedure()
-{
-    return popup_menu_proc;
+    if (state().menu_bar) leave(state().menu_bar);
 }
 
 }  // namespace lx::win

@@ -4,21 +4,10 @@
 #include <vector>
 
 #include "platform/trace.h"
-#include "platform/win/window.h"
+#include "platform/win/win_state.h"
 
 namespace lx::win {
 namespace {
-
-struct Paint {
-    HWND hwnd = 0;
-    HWND top = 0;
-    RECTL drawn{0, 0, 0, 0};  // top-level coordinates
-    // A window whose origin lies outside its top-level window's pels paints into a copy of its
-    // visible part, which goes back at the end; `origin` is where the window starts.
-    std::vector<uint32_t> scratch;
-    lx::gpi::Surface scratch_surface{};
-    POINTL origin{0, 0};
-};
 
 constexpr int64_t kScratchLimit = int64_t{1} << 24;  // pels
 
@@ -36,13 +25,10 @@ void copy_part(const lx::gpi::Surface& fb, const lx::gpi::Surface& window, POINT
     }
 }
 
-std::map<HPS, Paint>& paints()
+std::map<HPS, LentPaint>& paints()
 {
-    static std::map<HPS, Paint> p;
-    return p;
+    return state().paints;
 }
-
-unsigned g_mark = 0;
 
 // The part of the window that its ancestors leave visible, in top-level coordinates.
 RECTL visible_part(HWND hwnd)
@@ -127,7 +113,7 @@ void validate(HWND hwnd)
 
 unsigned paint_mark()
 {
-    return g_mark;
+    return state().paint_mark;
 }
 
 bool painted_since(HWND hwnd, unsigned mark)
@@ -207,7 +193,7 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint)
         if (rect_empty(drawn)) drawn = RECTL{0, 0, 0, 0};
         RECTL clip =
             rect_empty(drawn) ? RECTL{0, 0, 0, 0} : rect_offset(drawn, -o.x, -o.y);  // window coordinates
-        Paint paint;
+        LentPaint paint;
         paint.hwnd = hwnd;
         paint.top = top->handle;
         paint.drawn = drawn;
@@ -230,7 +216,7 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint)
         made = lx::gpi::create_window_ps(mine, clip);
         if (made) {
             w->invalid.reset();
-            w->painted = ++g_mark;
+            w->painted = ++state().paint_mark;
             paints()[made] = std::move(paint);
             if (prclPaint) *prclPaint = clip;
         }
@@ -245,7 +231,7 @@ BOOL WinEndPaint(HPS hps)
     auto it = all.find(hps);
     BOOL ok = it != all.end() ? TRUE : FALSE;
     if (ok) {
-        Paint p = std::move(it->second);
+        LentPaint p = std::move(it->second);
         all.erase(it);
         lx::gpi::destroy_window_ps(hps);  // the window was validated when its paint began
         if (Window* top = find_window(p.top)) {

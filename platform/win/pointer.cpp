@@ -1,13 +1,12 @@
 // System pointers: the shapes the host pointer takes.
 #include "platform/host/cursor.h"
 #include "platform/trace.h"
-#include "platform/win/window.h"
+#include "platform/win/win_state.h"
 
 namespace lx::win {
 namespace {
 
 constexpr HPOINTER kSystemPointerBase = 0x00505400;  // handle = base + SPTR_ value
-SHORT g_shape = SPTR_ARROW;
 
 bool is_system_shape(SHORT s)
 {
@@ -18,7 +17,7 @@ bool is_system_shape(SHORT s)
 
 SHORT current_pointer_shape()
 {
-    return g_shape;
+    return state().pointer_shape;
 }
 
 }  // namespace lx::win
@@ -43,8 +42,8 @@ BOOL WinSetPointer(HWND hwndDesktop, HPOINTER hptr)
             shape = static_cast<SHORT>(hptr - kSystemPointerBase);
         if (shape >= 0) {
             ok = TRUE;
-            if (shape != g_shape) {
-                g_shape = shape;
+            if (shape != state().pointer_shape) {
+                state().pointer_shape = shape;
                 lx::host::set_cursor(shape);  // flushed: a load that blocks next shows it
             }
         }
@@ -55,7 +54,8 @@ BOOL WinSetPointer(HWND hwndDesktop, HPOINTER hptr)
 
 HPOINTER WinQueryPointer(HWND hwndDesktop)
 {
-    HPOINTER h = hwndDesktop == HWND_DESKTOP && g_shape ? kSystemPointerBase + g_shape : 0;
+    HPOINTER h =
+        hwndDesktop == HWND_DESKTOP && state().pointer_shape ? kSystemPointerBase + state().pointer_shape : 0;
     LX_TRACE("WinQueryPointer", h, hwndDesktop);
     return h;
 }

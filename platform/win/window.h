@@ -90,11 +90,12 @@ bool pump_host_events(int timeout_ms);
 // Input messages whose target can no longer take input are dropped at dispatch.
 bool is_input_message(USHORT msg);
 
-// Menus (menu.cpp): menu mode ends when its top-level window loses the host focus.
+// The frame (frame.cpp) and menus (menu.cpp): menu mode ends when its top-level window loses the
+// host focus.
+MRESULT frame_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
+MRESULT menu_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
+MRESULT popup_menu_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
 void end_menu_mode();
-PFNWP menu_procedure();
-PFNWP popup_menu_procedure();
-PFNWP frame_procedure();
 // The class of pulled-down menus (an internal system class).
 inline const PCSZ kPopupMenuClass = reinterpret_cast<PCSZ>(static_cast<uintptr_t>(0xffff0040u));
 
