@@ -1,6 +1,6 @@
-// The window table of the core: what each window is, where it lies, what of it needs painting.
-// Shared by the files of the window core (queue, painting, input, frame, menu); not by controls,
-// which go through internal.h.
+// The window core: what each window is, where it lies, what of it needs painting, and the
+// operations on them. Shared by the core's files (queue, painting, input, frame, menu) and the
+// dialog manager; not by the controls, which go through internal.h.
 #pragma once
 
 #include <memory>
