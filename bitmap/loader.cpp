@@ -1,7 +1,7 @@
 #include "bitmap/loader.h"
 
 #include "bitmap/layouts.h"
-#include "shell/lantorix.h"
+#include "common/lantorix.h"
 
 #define CB_HALF_SEGMENT 32768
 

@@ -4,7 +4,7 @@
 
 #include <string.h>
 
-#include "shell/lantorix.h"
+#include "common/lantorix.h"
 
 // A drive entry: blank, drive letter, colon. The letter is stored before each insertion.
 static CHAR szDriveEntry[] = "  :";

@@ -4,9 +4,9 @@
 
 #include <string.h>
 
+#include "common/lantorix.h"
 #include "filesel/lists.h"
 #include "filesel/resolve.h"
-#include "shell/lantorix.h"
 
 CHAR szPath[80];
 CHAR szItemText[80];

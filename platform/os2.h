@@ -86,6 +86,21 @@ typedef struct _CREATESTRUCT {
 } CREATESTRUCT;
 typedef CREATESTRUCT* PCREATESTRUCT;
 
+// WM_SETWINDOWPARAMS and WM_QUERYWINDOWPARAMS (mp1 a pointer to this record): a window's text, asked
+// of the window itself, so that a control keeps its own. The reply is TRUE when the window answered.
+// Set, WPM_TEXT: the text is the first cchText characters of pszText, up to a zero if one comes first.
+// Query, WPM_TEXT: pszText is a buffer of cchText characters; at most cchText - 1 of the text and a
+// zero are copied and cchText becomes the number copied. Query, WPM_CCHTEXT alone: cchText becomes
+// the text's length.
+typedef struct _WNDPARAMS {
+    ULONG fsStatus;  // WPM_ parts meant
+    ULONG cchText;
+    PSZ pszText;
+} WNDPARAMS;
+typedef WNDPARAMS* PWNDPARAMS;
+#define WPM_TEXT 0x0001
+#define WPM_CCHTEXT 0x0002
+
 #pragma pack(push, 1)
 typedef struct _POINTL {
     LONG x;
@@ -159,9 +174,9 @@ typedef struct _FILEFINDBUF {
     FTIME ftimeLastWrite;
     ULONG cbFile;
     ULONG cbFileAlloc;
-    USHORT attrFile;  // offset 20
-    UCHAR cchName;    // offset 22
-    CHAR achName[13]; // offset 23
+    USHORT attrFile;   // offset 20
+    UCHAR cchName;     // offset 22
+    CHAR achName[13];  // offset 23
 } FILEFINDBUF;
 typedef FILEFINDBUF* PFILEFINDBUF;
 
@@ -204,6 +219,8 @@ static_assert(offsetof(FILESTATUS, cbFile) == 12);
 #define WM_SHOW 0x0005
 #define WM_MOVE 0x0006
 #define WM_SIZE 0x0007
+#define WM_SETWINDOWPARAMS 0x0008
+#define WM_QUERYWINDOWPARAMS 0x0009
 #define WM_ACTIVATE 0x000d
 #define WM_SETFOCUS 0x000f
 #define WM_COMMAND 0x0020
@@ -562,9 +579,11 @@ HBITMAP GpiCreateBitmap(HPS hps, const BITMAPINFOHEADER* pbmpNew, ULONG flOption
 HBITMAP GpiSetBitmap(HPS hps, HBITMAP hbm);
 BOOL GpiDeleteBitmap(HBITMAP hbm);
 BOOL GpiQueryBitmapParameters(HBITMAP hbm, PBITMAPINFOHEADER pbmpData);
-LONG GpiSetBitmapBits(HPS hps, LONG lScanStart, LONG lScans, const BYTE* pbBuffer, const BITMAPINFO* pbmiInfoTable);
+LONG GpiSetBitmapBits(HPS hps, LONG lScanStart, LONG lScans, const BYTE* pbBuffer,
+                      const BITMAPINFO* pbmiInfoTable);
 BOOL GpiErase(HPS hps);
-LONG GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL* aptlPoints, LONG lRop, ULONG flOptions);
+LONG GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL* aptlPoints, LONG lRop,
+               ULONG flOptions);
 
 // ---------------------------------------------------------------------------------------------
 // File-system services (results: 0 success, otherwise an error code)

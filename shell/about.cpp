@@ -1,7 +1,7 @@
 // The About dialog shows only what its template holds; its procedure just ends it.
 #include "shell/about.h"
 
-#include "shell/lantorix.h"
+#include "common/lantorix.h"
 
 MRESULT ABOUTDLGPROC(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
 {

@@ -2,8 +2,8 @@
 // the bitmap on display is selected there, and every paint stretches it over the whole window.
 #include "shell/client.h"
 
+#include "common/lantorix.h"
 #include "shell/about.h"
-#include "shell/lantorix.h"
 #include "shell/open.h"
 
 CHAR szClientClass[] = "Lantorix";

@@ -1,7 +1,7 @@
 // Lantorix, a viewer for OS/2 1.x bitmaps: start-up, the frame, the message loop and the teardown.
+#include "common/lantorix.h"
 #include "filesel/resolve.h"
 #include "shell/client.h"
-#include "shell/lantorix.h"
 
 // Title bar, system menu, menu, sizing border, minimise and maximise buttons, shell position,
 // task-list entry and icon. No accelerator table: the menu mnemonics are the only keys.

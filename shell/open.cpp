@@ -3,8 +3,8 @@
 #include "shell/open.h"
 
 #include "bitmap/loader.h"
+#include "common/lantorix.h"
 #include "filesel/opendlg.h"
-#include "shell/lantorix.h"
 
 // After a failed load the bitmap that was on display is referenced no more. It goes as soon as it
 // is out of hpsMemory: the loader has already deselected it when it failed after selecting its new

@@ -22,13 +22,13 @@
 
 #include "bench/load/load_files.h"
 #include "bitmap/loader.h"
+#include "common/lantorix.h"
 #include "platform/dos/testing.h"
 #include "platform/gpi/objects.h"
 #include "platform/gpi/pel_buffer.h"
 #include "platform/gpi/surface.h"
 #include "platform/parallel.h"
 #include "platform/trace.h"
-#include "shell/lantorix.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "common/lantorix.h"
 #include "platform/dos/testing.h"
-#include "shell/lantorix.h"
 
 namespace lx::bench {
 

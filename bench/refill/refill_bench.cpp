@@ -25,9 +25,9 @@
 
 #include "bench/common/summary.h"
 #include "bench/refill/lists_window.h"
+#include "common/lantorix.h"
 #include "filesel/lists.h"
 #include "platform/dos/testing.h"
-#include "shell/lantorix.h"
 
 extern char** environ;
 

@@ -10,9 +10,9 @@
 
 #include "bitmap/layouts.h"
 #include "bitmap/loader.h"
+#include "common/lantorix.h"
 #include "platform/dos/testing.h"
 #include "platform/trace.h"
-#include "shell/lantorix.h"
 #include "tests/dos/host_tree.h"
 
 namespace {

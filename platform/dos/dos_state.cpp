@@ -41,15 +41,10 @@ DosState& state()
     return *s;
 }
 
-void replace_state(std::string_view drives_setting, std::string_view host_cwd)
+void reset_for_tests(std::string_view drives_setting, std::string_view host_cwd)
 {
     slot().reset();
     slot().emplace(drives_setting, host_cwd);
-}
-
-void reset_for_tests(std::string_view drives_setting, std::string_view host_cwd)
-{
-    replace_state(drives_setting, host_cwd);
 }
 
 size_t directory_scans_for_tests()

@@ -20,6 +20,5 @@ struct DosState {
 };
 
 DosState& state();
-void replace_state(std::string_view drives_setting, std::string_view host_cwd);
 
 }  // namespace lx::dos

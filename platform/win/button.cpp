@@ -1,5 +1,5 @@
-#include "platform/win/button.h"
-
+// WC_BUTTON with BS_PUSHBUTTON: pressed while the mouse is down on it, WM_COMMAND (its id,
+// CMDSRC_PUSHBUTTON) to its owner on release inside, on Space, and on BM_CLICK.
 #include <memory>
 
 #include "platform/win/controls.h"
@@ -29,9 +29,8 @@ bool is_push_button(HWND hwnd)
 
 bool inside(HWND hwnd, MPARAM mp1)
 {
-    RECTL r = control_rect(hwnd);
-    auto x = static_cast<SHORT>(SHORT1FROMMP(mp1)), y = static_cast<SHORT>(SHORT2FROMMP(mp1));
-    return x >= r.xLeft && x < r.xRight && y >= r.yBottom && y < r.yTop;
+    return rect_contains(control_rect(hwnd), static_cast<SHORT>(SHORT1FROMMP(mp1)),
+                         static_cast<SHORT>(SHORT2FROMMP(mp1)));
 }
 
 void set_pressed(HWND hwnd, ButtonData* d, bool pressed)
@@ -103,17 +102,8 @@ void focus_changed(HWND hwnd, ButtonData* d, bool gained)
     invalidate_sibling_buttons(hwnd);
 }
 
-void paint_button(HWND hwnd, const ButtonData* d)
-{
-    std::string text = window_text(hwnd);
-    bool is_default = button_shows_default(hwnd);
-    paint_control(hwnd, [&](const style::Canvas& c, const RECTL& r) {
-        style::push_button(c, r, text, d->pressed, is_default, d->focused);
-    });
-}
-
-}  // namespace
-
+// Whether hwnd is drawn as the default push button now: the focused one, or the BS_DEFAULT one
+// while no other push button of its dialog has the focus.
 bool button_shows_default(HWND hwnd)
 {
     if (!is_push_button(hwnd)) return false;
@@ -123,6 +113,17 @@ bool button_shows_default(HWND hwnd)
     return !(is_push_button(focus) &&
              WinQueryWindow(focus, QW_PARENT, FALSE) == WinQueryWindow(hwnd, QW_PARENT, FALSE));
 }
+
+void paint_button(HWND hwnd, const ButtonData* d)
+{
+    std::string text = window_text(hwnd);
+    bool is_default = button_shows_default(hwnd);
+    paint_window(hwnd, [&](const style::Canvas& c, const RECTL& r) {
+        style::push_button(c, r, text, d->pressed, is_default, d->focused);
+    });
+}
+
+}  // namespace
 
 MRESULT button_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
 {

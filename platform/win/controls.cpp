@@ -6,24 +6,6 @@
 
 namespace lx::win {
 
-void register_controls()
-{
-    register_system_class(WC_STATIC, static_window_proc, 0);
-    register_system_class(WC_BUTTON, button_window_proc, 0);
-    register_system_class(WC_ENTRYFIELD, entryfield_window_proc, 0);
-    register_system_class(WC_LISTBOX, listbox_window_proc, 0);
-}
-
-void paint_control(HWND hwnd, const std::function<void(const style::Canvas&, const RECTL&)>& draw)
-{
-    HPS hps = WinBeginPaint(hwnd, 0, nullptr);
-    if (!hps) return;
-    gpi::Surface surface;
-    RECTL clip;
-    if (gpi::ps_target(hps, &surface, &clip)) draw(style::Canvas{surface, clip}, control_rect(hwnd));
-    WinEndPaint(hps);
-}
-
 RECTL control_rect(HWND hwnd)
 {
     RECTL r{0, 0, 0, 0};

@@ -15,13 +15,14 @@ MRESULT button_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
 MRESULT entryfield_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
 MRESULT listbox_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
 
-// Handles WM_PAINT: draw(canvas, the window's rectangle) between WinBeginPaint and WinEndPaint.
-void paint_control(HWND hwnd, const std::function<void(const style::Canvas&, const RECTL&)>& draw);
 // The window's size as a rectangle at (0, 0).
 RECTL control_rect(HWND hwnd);
 // The window text as the core keeps it.
 std::string window_text(HWND hwnd);
 // WM_CONTROL (id, code) sent to the control's owner.
 void notify_owner(HWND hwnd, USHORT code);
+
+// The list box's reply to an item message that it refuses (an index out of range, a full list).
+inline constexpr LONG kListInsertError = -3;
 
 }  // namespace lx::win

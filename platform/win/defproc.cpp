@@ -24,6 +24,10 @@ MRESULT WinDefWindowProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
                 // dialog, a client's Alt+F the frame and its menu.
                 if (find_window(w->owner)) r = WinSendMsg(w->owner, msg, mp1, mp2);
                 break;
+            case WM_SETWINDOWPARAMS:
+            case WM_QUERYWINDOWPARAMS:
+                r = default_window_params(hwnd, msg, mp1);
+                break;
             case WM_MOUSEMOVE:
                 WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE));
                 r = MRFROMSHORT(TRUE);

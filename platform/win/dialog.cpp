@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,8 +11,8 @@
 #include "platform/trace.h"
 #include "platform/win/controls.h"
 #include "platform/win/dlgtemplate.h"
-#include "platform/win/entryfield.h"
 #include "platform/win/internal.h"
+#include "platform/win/win_state.h"
 
 namespace lx::win {
 
@@ -21,17 +20,9 @@ namespace {
 
 constexpr USHORT kSelectAll = 0x7fff;
 
-// A dialog that a WinDlgBox call runs; nested dialogs each have their own.
-struct RunningDialog {
-    bool dismissed = false;
-    USHORT result = 0;
-    HWND last_focus = 0;  // the control to give the focus back to when the dialog regains it
-};
-
 std::map<HWND, RunningDialog>& running()
 {
-    static std::map<HWND, RunningDialog> dialogs;
-    return dialogs;
+    return state().dialogs;
 }
 
 RunningDialog* running_dialog(HWND hwnd)
@@ -378,18 +369,12 @@ MRESULT WinDefDlgProc(HWND hwndDlg, USHORT msg, MPARAM mp1, MPARAM mp2)
     return result;
 }
 
+// An item's text is the item's own: the dialog manager asks it as WinSetWindowText and
+// WinQueryWindowText do.
 BOOL WinSetDlgItemText(HWND hwndDlg, USHORT idItem, PCSZ pszText)
 {
     HWND item = hwndDlg ? WinWindowFromID(hwndDlg, idItem) : 0;
-    BOOL ok = FALSE;
-    if (item && pszText) {
-        if (entryfield_set_text(item, pszText)) {
-            ok = TRUE;
-        } else if (WinSetWindowText(item, pszText)) {
-            WinInvalidateRect(item, nullptr, FALSE);
-            ok = TRUE;
-        }
-    }
+    BOOL ok = item && pszText ? WinSetWindowText(item, pszText) : FALSE;
     LX_TRACE("WinSetDlgItemText", ok, hwndDlg, idItem, (uintptr_t)pszText);
     return ok;
 }
@@ -398,12 +383,9 @@ USHORT WinQueryDlgItemText(HWND hwndDlg, USHORT idItem, SHORT cchBufferMax, PSZ 
 {
     USHORT copied = 0;
     if (pchBuffer && cchBufferMax > 0) {
+        pchBuffer[0] = '\0';
         HWND item = hwndDlg ? WinWindowFromID(hwndDlg, idItem) : 0;
-        std::string text;
-        if (item) text = entryfield_text(item).value_or(window_text(item));
-        copied = static_cast<USHORT>(std::min<size_t>(text.size(), static_cast<size_t>(cchBufferMax) - 1));
-        std::memcpy(pchBuffer, text.data(), copied);
-        pchBuffer[copied] = 0;
+        if (item) copied = static_cast<USHORT>(WinQueryWindowText(item, cchBufferMax, pchBuffer));
     }
     LX_TRACE("WinQueryDlgItemText", copied, hwndDlg, idItem, (uintptr_t)(intptr_t)cchBufferMax,
              (uintptr_t)pchBuffer);

@@ -1,8 +1,10 @@
-#include "platform/win/entryfield.h"
-
+// WC_ENTRYFIELD: one line of editable code page 850 text with a caret, mouse and Shift+arrow
+// selection, insert and overwrite, the host clipboard and a text limit (32 unless EM_SETTEXTLIMIT).
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/host/font.h"
@@ -21,7 +23,7 @@ constexpr ULONG kDragMs = 50;
 constexpr LONG kPadX = 3;  // between the border and the text, at 1x
 constexpr LONG kPadY = 2;
 
-// Per-window state of an entry field.
+// Per-window state of an entry field; the text is nowhere else.
 struct EntryFieldData : WindowData {
     EntryText text;
     LONG scroll = 0;  // pels of the text scrolled out to the left
@@ -30,7 +32,6 @@ struct EntryFieldData : WindowData {
     bool selecting = false;   // button 1 down: the pointer moves the caret, the anchor stays
     LONG pointer_x = 0;       // last pointer position while selecting
     bool changed = false;     // for EM_QUERYCHANGED
-    bool mirroring = false;   // our own WinSetWindowText is running
 };
 
 EntryFieldData* data(HWND hwnd)
@@ -101,38 +102,30 @@ void refresh(HWND hwnd, EntryFieldData* d)
     WinInvalidateRect(hwnd, nullptr, FALSE);
 }
 
-// After every change of the text: the core's copy, the changed flag and EN_CHANGE.
+// After every change of the text: the changed flag and EN_CHANGE.
 void text_changed(HWND hwnd, EntryFieldData* d)
 {
     d->changed = true;
-    d->mirroring = true;
-    WinSetWindowText(hwnd, d->text.text().c_str());
-    d->mirroring = false;
     refresh(hwnd, d);
     notify_owner(hwnd, EN_CHANGE);
 }
 
-// WinSetWindowText on the field itself changes only the core's copy: take it over before the text
-// is shown, edited or read.
-void adopt_window_text(HWND hwnd, EntryFieldData* d)
+// WM_SETWINDOWPARAMS: the text replaced (cut to the limit), the caret at its start.
+bool set_text(HWND hwnd, EntryFieldData* d, const WNDPARAMS* params)
 {
-    if (d->mirroring) return;
-    std::string core = window_text(hwnd);
-    if (core == d->text.text()) return;
-    d->text.set_text(core);
+    std::optional<std::string_view> text = text_to_set(params);
+    if (!text) return false;
+    d->text.set_text(*text);
     d->scroll = 0;
-    d->changed = true;
-    if (core.size() > d->text.text().size()) {
-        d->mirroring = true;
-        WinSetWindowText(hwnd, d->text.text().c_str());
-        d->mirroring = false;
-    }
+    text_changed(hwnd, d);
+    return true;
 }
 
-bool reads_text(USHORT msg)
+void set_limit(HWND hwnd, EntryFieldData* d, USHORT limit)
 {
-    return msg == WM_PAINT || msg == WM_CHAR || msg == WM_BUTTON1DOWN || msg == WM_BUTTON1DBLCLK ||
-           (msg >= EM_QUERYCHANGED && msg <= EM_PASTE);
+    bool cut = d->text.text().size() > limit;
+    d->text.set_limit(limit);
+    if (cut) text_changed(hwnd, d);
 }
 
 void copy(const EntryFieldData* d)
@@ -329,15 +322,14 @@ void paint(HWND hwnd, const EntryFieldData* d)
 {
     RECTL area = text_area(hwnd);
     const EntryText& t = d->text;
-    paint_control(hwnd, [&](const style::Canvas& c, const RECTL& r) {
+    paint_window(hwnd, [&](const style::Canvas& c, const RECTL& r) {
         if (has_margin(hwnd)) {
             style::entry_frame(c, r, d->focused);
         } else {
             style::fill(c, r, style::colour::window);
         }
-        RECTL clip{std::max(c.clip.xLeft, area.xLeft), std::max(c.clip.yBottom, area.yBottom),
-                   std::min(c.clip.xRight, area.xRight), std::min(c.clip.yTop, area.yTop)};
-        if (clip.xLeft >= clip.xRight || clip.yBottom >= clip.yTop) return;
+        RECTL clip = rect_intersect(c.clip, area);
+        if (rect_empty(clip)) return;
         style::Canvas inner{c.surface, clip};
         host::FontMetrics m = font().metrics();
         LONG baseline = area.yBottom + (area.yTop - area.yBottom - m.height) / 2 + (m.height - m.ascent);
@@ -383,29 +375,10 @@ void create(HWND hwnd, const CREATESTRUCT* cs)
 
 }  // namespace
 
-bool entryfield_set_text(HWND hwnd, std::string_view cp850)
-{
-    EntryFieldData* d = is_class(hwnd, WC_ENTRYFIELD) ? data(hwnd) : nullptr;
-    if (!d) return false;
-    d->text.set_text(cp850);
-    d->scroll = 0;
-    text_changed(hwnd, d);
-    return true;
-}
-
-std::optional<std::string> entryfield_text(HWND hwnd)
-{
-    EntryFieldData* d = is_class(hwnd, WC_ENTRYFIELD) ? data(hwnd) : nullptr;
-    if (!d) return std::nullopt;
-    adopt_window_text(hwnd, d);
-    return d->text.text();
-}
-
 MRESULT entryfield_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
 {
     EntryFieldData* d = data(hwnd);
     if (!d && msg != WM_CREATE) return WinDefWindowProc(hwnd, msg, mp1, mp2);
-    if (reads_text(msg)) adopt_window_text(hwnd, d);
     switch (msg) {
         case WM_CREATE:
             create(hwnd, static_cast<const CREATESTRUCT*>(PVOIDFROMMP(mp2)));
@@ -438,13 +411,12 @@ MRESULT entryfield_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
         case WM_BUTTON1UP:
             mouse_up(hwnd, d);
             return MRFROMSHORT(TRUE);
+        case WM_SETWINDOWPARAMS:
+            return MRFROMSHORT(set_text(hwnd, d, static_cast<const WNDPARAMS*>(PVOIDFROMMP(mp1))));
+        case WM_QUERYWINDOWPARAMS:
+            return MRFROMSHORT(answer_text_query(static_cast<WNDPARAMS*>(PVOIDFROMMP(mp1)), d->text.text()));
         case EM_SETTEXTLIMIT:
-            if (d->text.text().size() > SHORT1FROMMP(mp1)) {
-                d->text.set_limit(SHORT1FROMMP(mp1));
-                text_changed(hwnd, d);
-            } else {
-                d->text.set_limit(SHORT1FROMMP(mp1));
-            }
+            set_limit(hwnd, d, SHORT1FROMMP(mp1));
             return MRFROMSHORT(TRUE);
         case EM_QUERYSEL:
             return MRFROM2SHORT(d->text.selection_start(), d->text.selection_end());

@@ -1,28 +1,21 @@
 // The focus window, the mouse capture and the active top-level window.
 #include "platform/trace.h"
-#include "platform/win/window.h"
+#include "platform/win/win_state.h"
 
 namespace lx::win {
-namespace {
-
-HWND g_focus = 0;
-HWND g_capture = 0;
-HWND g_active = 0;
-
-}  // namespace
 
 HWND active_window()
 {
-    if (!find_window(g_active)) g_active = 0;
-    return g_active;
+    if (!find_window(state().active)) state().active = 0;
+    return state().active;
 }
 
 void activate_top_level(HWND top, bool from_host)
 {
     (void)from_host;
     if (!find_window(top) || top == active_window()) return;
-    HWND old = g_active;
-    g_active = top;
+    HWND old = state().active;
+    state().active = top;
     if (find_window(old)) {
         end_menu_mode();
         call_window_proc(old, WM_ACTIVATE, MPFROMSHORT(FALSE), MPFROMHWND(top));
@@ -32,9 +25,9 @@ void activate_top_level(HWND top, bool from_host)
 
 void forget_window(HWND hwnd)
 {
-    if (g_focus == hwnd) g_focus = 0;
-    if (g_capture == hwnd) g_capture = 0;
-    if (g_active == hwnd) g_active = 0;
+    if (state().focus == hwnd) state().focus = 0;
+    if (state().capture == hwnd) state().capture = 0;
+    if (state().active == hwnd) state().active = 0;
     for (HWND top : top_level_windows()) {
         if (Window* t = find_window(top); t && t->last_focus == hwnd) t->last_focus = 0;
     }
@@ -50,12 +43,12 @@ BOOL WinSetFocus(HWND hwndDesktop, HWND hwndSetFocus)
     HWND target = hwndSetFocus == HWND_DESKTOP ? 0 : hwndSetFocus;
     if (hwndDesktop == HWND_DESKTOP && (target == 0 || find_window(target))) {
         ok = TRUE;
-        if (!find_window(g_focus)) g_focus = 0;
-        HWND old = g_focus;
+        if (!find_window(state().focus)) state().focus = 0;
+        HWND old = state().focus;
         if (target != old) {
-            g_focus = target;
+            state().focus = target;
             if (find_window(old)) call_window_proc(old, WM_SETFOCUS, MPFROMHWND(target), MPFROMSHORT(FALSE));
-            if (find_window(target) && g_focus == target) {
+            if (find_window(target) && state().focus == target) {
                 if (Window* top = find_window(top_level_of(target))) top->last_focus = target;
                 call_window_proc(target, WM_SETFOCUS, MPFROMHWND(old), MPFROMSHORT(TRUE));
             }
@@ -75,8 +68,8 @@ BOOL WinSetFocus(HWND hwndDesktop, HWND hwndSetFocus)
 
 HWND WinQueryFocus(HWND hwndDesktop, BOOL fLock)
 {
-    if (!find_window(g_focus)) g_focus = 0;
-    HWND r = hwndDesktop == HWND_DESKTOP ? g_focus : 0;
+    if (!find_window(state().focus)) state().focus = 0;
+    HWND r = hwndDesktop == HWND_DESKTOP ? state().focus : 0;
     LX_TRACE("WinQueryFocus", r, hwndDesktop, fLock);
     return r;
 }
@@ -86,10 +79,10 @@ BOOL WinSetCapture(HWND hwndDesktop, HWND hwnd)
     BOOL ok = FALSE;
     if (hwndDesktop == HWND_DESKTOP) {
         if (hwnd == 0 || hwnd == HWND_DESKTOP) {
-            g_capture = 0;
+            state().capture = 0;
             ok = TRUE;
         } else if (find_window(hwnd)) {
-            g_capture = hwnd;
+            state().capture = hwnd;
             ok = TRUE;
         }
     }
@@ -99,8 +92,8 @@ BOOL WinSetCapture(HWND hwndDesktop, HWND hwnd)
 
 HWND WinQueryCapture(HWND hwndDesktop, BOOL fLock)
 {
-    if (!find_window(g_capture)) g_capture = 0;
-    HWND r = hwndDesktop == HWND_DESKTOP ? g_capture : 0;
+    if (!find_window(state().capture)) state().capture = 0;
+    HWND r = hwndDesktop == HWND_DESKTOP ? state().capture : 0;
     LX_TRACE("WinQueryCapture", r, hwndDesktop, fLock);
     return r;
 }

@@ -32,28 +32,25 @@ void layout_frame(HWND frame)
 
 void paint_frame(HWND frame)
 {
-    HPS hps = WinBeginPaint(frame, 0, nullptr);
-    if (!hps) return;
-    style::Canvas c;
-    Window* w = find_window(frame);
-    if (w && gpi::ps_target(hps, &c.surface, &c.clip)) {
-        RECTL all{0, 0, w->cx, w->cy};
+    ULONG style_bits = window_style(frame);
+    paint_window(frame, [&](const style::Canvas& c, const RECTL& all) {
         if (HWND client = WinWindowFromID(frame, FID_CLIENT)) {
             // The client paints its own part right after: only the rest is the frame's.
             RECTL cr = window_rect_in_parent(client);
-            style::fill(c, RECTL{0, cr.yTop, w->cx, w->cy}, style::colour::face);
-            style::fill(c, RECTL{0, 0, w->cx, cr.yBottom}, style::colour::face);
+            style::fill(c, RECTL{0, cr.yTop, all.xRight, all.yTop}, style::colour::face);
+            style::fill(c, RECTL{0, 0, all.xRight, cr.yBottom}, style::colour::face);
             style::fill(c, RECTL{0, cr.yBottom, cr.xLeft, cr.yTop}, style::colour::face);
-            style::fill(c, RECTL{cr.xRight, cr.yBottom, w->cx, cr.yTop}, style::colour::face);
+            style::fill(c, RECTL{cr.xRight, cr.yBottom, all.xRight, cr.yTop}, style::colour::face);
         } else {
             style::fill(c, all, style::colour::face);
         }
-        if (w->style & FS_DLGBORDER) style::dialog_border(c, all);
-    }
-    WinEndPaint(hps);
+        if (style_bits & FS_DLGBORDER) style::dialog_border(c, all);
+    });
 }
 
-MRESULT frame_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
+}  // namespace
+
+MRESULT frame_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
 {
     switch (msg) {
         case WM_SIZE:
@@ -80,13 +77,6 @@ MRESULT frame_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
         default:
             return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
-}
-
-}  // namespace
-
-PFNWP frame_procedure()
-{
-    return frame_proc;
 }
 
 }  // namespace lx::win

@@ -202,6 +202,27 @@ void handle(const host::Event& e)
 
 }  // namespace
 
+bool key_is_down(USHORT vk)
+{
+    USHORT f = host::modifier_flags();
+    switch (vk) {
+        case VK_SHIFT:
+            return f & KC_SHIFT;
+        case VK_CTRL:
+            return f & KC_CTRL;
+        case VK_ALT:
+        case VK_ALTGRAF:
+            return f & KC_ALT;
+        default:
+            return false;
+    }
+}
+
+bool button1_is_down()
+{
+    return host::button_is_down(1);
+}
+
 bool is_input_message(USHORT msg)
 {
     return msg == WM_CHAR || msg == WM_MOUSEMOVE || (msg >= WM_BUTTON1DOWN && msg <= WM_BUTTON2DBLCLK);

@@ -2,24 +2,59 @@
 // controls. The program never includes this.
 #pragma once
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/gpi/surface.h"
 #include "platform/os2.h"
+#include "platform/win/style.h"
 
 namespace lx::win {
+
+// Rectangles in PM coordinates: (xLeft, yBottom) inside, (xRight, yTop) just outside.
+inline bool rect_empty(const RECTL& r)
+{
+    return r.xLeft >= r.xRight || r.yBottom >= r.yTop;
+}
+inline bool rect_contains(const RECTL& r, LONG x, LONG y)
+{
+    return x >= r.xLeft && x < r.xRight && y >= r.yBottom && y < r.yTop;
+}
+inline RECTL rect_intersect(const RECTL& a, const RECTL& b)
+{
+    return RECTL{std::max(a.xLeft, b.xLeft), std::max(a.yBottom, b.yBottom), std::min(a.xRight, b.xRight),
+                 std::min(a.yTop, b.yTop)};
+}
+// The smallest rectangle holding both; an empty one adds nothing.
+inline RECTL rect_union(const RECTL& a, const RECTL& b)
+{
+    if (rect_empty(a)) return b;
+    if (rect_empty(b)) return a;
+    return RECTL{std::min(a.xLeft, b.xLeft), std::min(a.yBottom, b.yBottom), std::max(a.xRight, b.xRight),
+                 std::max(a.yTop, b.yTop)};
+}
+inline RECTL rect_offset(const RECTL& r, LONG dx, LONG dy)
+{
+    return RECTL{r.xLeft + dx, r.yBottom + dy, r.xRight + dx, r.yTop + dy};
+}
+inline RECTL rect_inset(const RECTL& r, LONG d)
+{
+    return RECTL{r.xLeft + d, r.yBottom + d, r.xRight - d, r.yTop - d};
+}
+
+// A window's WM_PAINT: draw(canvas, the whole window at (0, 0)) between WinBeginPaint and
+// WinEndPaint; nothing is drawn when the window has nothing to show.
+void paint_window(HWND hwnd, const std::function<void(const style::Canvas&, const RECTL&)>& draw);
 
 // State a system class keeps per window (a control's fields); owned by the window and released
 // after its WM_DESTROY.
 struct WindowData {
     virtual ~WindowData() = default;
 };
-
-// System classes (WC_FRAME, WC_STATIC, ...) are registered by WinInitialize through this.
-void register_system_class(PCSZ wc, PFNWP proc, ULONG class_style);
-// Provided by the controls (static, button, entry field, list box): registers their classes.
-void register_controls();
 
 void set_window_data(HWND hwnd, std::unique_ptr<WindowData> data);
 WindowData* window_data(HWND hwnd);
@@ -29,10 +64,15 @@ T* data_of(HWND hwnd)
     return dynamic_cast<T*>(window_data(hwnd));
 }
 
-ULONG window_style(HWND hwnd);                  // 0 for a bad handle
-void set_window_style(HWND hwnd, ULONG style);  // bits other than WS_VISIBLE/WS_DISABLED only
-PFNWP class_procedure(PCSZ wc);                 // a system class's own window procedure
+ULONG window_style(HWND hwnd);   // 0 for a bad handle
+PFNWP class_procedure(PCSZ wc);  // a system class's own window procedure
 bool is_class(HWND hwnd, PCSZ wc);
+
+// The text part of the window-parameter messages, for the windows that answer them: the text a
+// WM_SETWINDOWPARAMS carries (nullopt when it carries none or a broken one), and the answer to a
+// WM_QUERYWINDOWPARAMS from `text` (false for a request that cannot be answered).
+std::optional<std::string_view> text_to_set(const WNDPARAMS* params);
+bool answer_text_query(WNDPARAMS* params, std::string_view text);
 
 // Children of a window in creation order (which is the template order of a dialog).
 size_t child_count(HWND hwnd);
@@ -57,7 +97,7 @@ void set_clipboard_text(std::string_view cp850);
 bool start_timer(HWND hwnd, USHORT id, ULONG ms);
 bool stop_timer(HWND hwnd, USHORT id);
 
-// Tests: the number of alarms sounded since start, and the shape of the host pointer now.
+// Tests: the alarms sounded so far in this session, and the shape of the host pointer now.
 unsigned alarm_count();
 SHORT current_pointer_shape();  // SPTR_ARROW, SPTR_WAIT, ...
 

@@ -1,8 +1,10 @@
-#include "platform/win/listbox.h"
-
+// WC_LISTBOX with single selection: at most 32,767 items kept by ListItems (so that every index
+// fits 16 bits), rows of one line, a vertical scroll bar (arrows, page areas, thumb), mouse, wheel
+// and keyboard selection, and LN_* notifications to the owner as WM_CONTROL (id, code).
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "platform/host/font.h"
 #include "platform/win/controls.h"
@@ -94,18 +96,13 @@ Layout layout_of(HWND hwnd, const ListBoxData* d)
     return l;
 }
 
-bool contains(const RECTL& r, LONG x, LONG y)
-{
-    return x >= r.xLeft && x < r.xRight && y >= r.yBottom && y < r.yTop;
-}
-
 Part part_at(const Layout& l, LONG x, LONG y)
 {
-    if (contains(l.rows, x, y)) return Part::rows;
-    if (contains(l.up, x, y)) return Part::up_arrow;
-    if (contains(l.down, x, y)) return Part::down_arrow;
-    if (contains(l.thumb, x, y)) return Part::thumb;
-    if (contains(l.track, x, y)) return y >= l.thumb.yTop ? Part::page_up : Part::page_down;
+    if (rect_contains(l.rows, x, y)) return Part::rows;
+    if (rect_contains(l.up, x, y)) return Part::up_arrow;
+    if (rect_contains(l.down, x, y)) return Part::down_arrow;
+    if (rect_contains(l.thumb, x, y)) return Part::thumb;
+    if (rect_contains(l.track, x, y)) return y >= l.thumb.yTop ? Part::page_up : Part::page_down;
     return Part::none;
 }
 
@@ -266,25 +263,63 @@ bool key(HWND hwnd, ListBoxData* d, MPARAM mp1, MPARAM mp2)
     return true;
 }
 
-void scroll_by_part(HWND hwnd, ListBoxData* d, Part part)
+// The one scroll table: a scroll moves the first visible row by lines, pages or wheel notches.
+enum class Unit { line, page, notch };
+struct Scroll {
+    Unit unit;
+    LONG count;  // negative: up
+};
+
+LONG rows_per(Unit unit, const Layout& l)
 {
-    Layout l = layout_of(hwnd, d);
-    LONG page = std::max<LONG>(1, l.full_rows - 1);
+    switch (unit) {
+        case Unit::line:
+            return 1;
+        case Unit::page:
+            return std::max<LONG>(1, l.full_rows - 1);
+        case Unit::notch:
+            return kWheelRows;
+    }
+    return 0;
+}
+
+void scroll(HWND hwnd, ListBoxData* d, Scroll s)
+{
+    set_top(hwnd, d, d->top + s.count * rows_per(s.unit, layout_of(hwnd, d)), true);
+}
+
+// The scroll bar's arrows and page areas.
+std::optional<Scroll> scroll_of(Part part)
+{
     switch (part) {
         case Part::up_arrow:
-            set_top(hwnd, d, d->top - 1, true);
-            break;
+            return Scroll{Unit::line, -1};
         case Part::down_arrow:
-            set_top(hwnd, d, d->top + 1, true);
-            break;
+            return Scroll{Unit::line, 1};
         case Part::page_up:
-            set_top(hwnd, d, d->top - page, true);
-            break;
+            return Scroll{Unit::page, -1};
         case Part::page_down:
-            set_top(hwnd, d, d->top + page, true);
-            break;
+            return Scroll{Unit::page, 1};
         default:
-            break;
+            return std::nullopt;
+    }
+}
+
+// WM_VSCROLL comes to a list box from the wheel (its scroll bar is drawn by itself, not a window):
+// a line command is a notch.
+std::optional<Scroll> scroll_of_command(USHORT command)
+{
+    switch (command) {
+        case SB_LINEUP:
+            return Scroll{Unit::notch, -1};
+        case SB_LINEDOWN:
+            return Scroll{Unit::notch, 1};
+        case SB_PAGEUP:
+            return Scroll{Unit::page, -1};
+        case SB_PAGEDOWN:
+            return Scroll{Unit::page, 1};
+        default:
+            return std::nullopt;
     }
 }
 
@@ -331,8 +366,8 @@ void mouse_down(HWND hwnd, ListBoxData* d, MPARAM mp1, bool double_click)
         }
     } else if (part == Part::thumb) {
         d->thumb_grab = l.thumb.yTop - y;
-    } else {
-        scroll_by_part(hwnd, d, part);
+    } else if (auto by = scroll_of(part)) {
+        scroll(hwnd, d, *by);
     }
     d->pressed = part;
     d->pointer_inside = true;
@@ -350,7 +385,7 @@ void mouse_move(HWND hwnd, ListBoxData* d, MPARAM mp1)
     Layout l = layout_of(hwnd, d);
     switch (d->pressed) {
         case Part::rows:
-            if (contains(l.rows, l.rows.xLeft, y)) track_rows(hwnd, d, y);
+            if (rect_contains(l.rows, l.rows.xLeft, y)) track_rows(hwnd, d, y);
             break;
         case Part::thumb:
             drag_thumb(hwnd, d, y);
@@ -381,7 +416,7 @@ void repeat_tick(HWND hwnd, ListBoxData* d)
             return;
         case Part::rows: {
             Layout l = layout_of(hwnd, d);
-            if (!contains(l.rows, l.rows.xLeft, d->pointer_y)) track_rows(hwnd, d, d->pointer_y);
+            if (!rect_contains(l.rows, l.rows.xLeft, d->pointer_y)) track_rows(hwnd, d, d->pointer_y);
             return;
         }
         case Part::thumb:
@@ -394,33 +429,17 @@ void repeat_tick(HWND hwnd, ListBoxData* d)
                 Layout l = layout_of(hwnd, d);
                 if (part_at(l, l.track.xLeft, d->pointer_y) != d->pressed) return;
             }
-            scroll_by_part(hwnd, d, d->pressed);
+            if (auto by = scroll_of(d->pressed)) scroll(hwnd, d, *by);
     }
 }
 
 void vscroll(HWND hwnd, ListBoxData* d, MPARAM mp2)
 {
-    Layout l = layout_of(hwnd, d);
-    LONG page = std::max<LONG>(1, l.full_rows - 1);
-    switch (SHORT2FROMMP(mp2)) {
-        case SB_LINEUP:
-            set_top(hwnd, d, d->top - kWheelRows, true);
-            break;
-        case SB_LINEDOWN:
-            set_top(hwnd, d, d->top + kWheelRows, true);
-            break;
-        case SB_PAGEUP:
-            set_top(hwnd, d, d->top - page, true);
-            break;
-        case SB_PAGEDOWN:
-            set_top(hwnd, d, d->top + page, true);
-            break;
-        case SB_SLIDERTRACK:
-        case SB_SLIDERPOSITION:
-            set_top(hwnd, d, static_cast<SHORT>(SHORT1FROMMP(mp2)), true);
-            break;
-        default:
-            break;
+    USHORT command = SHORT2FROMMP(mp2);
+    if (command == SB_SLIDERTRACK || command == SB_SLIDERPOSITION) {
+        set_top(hwnd, d, static_cast<SHORT>(SHORT1FROMMP(mp2)), true);
+    } else if (auto by = scroll_of_command(command)) {
+        scroll(hwnd, d, *by);
     }
 }
 
@@ -435,11 +454,9 @@ void focus_changed(HWND hwnd, ListBoxData* d, bool gained)
 void paint(HWND hwnd, const ListBoxData* d)
 {
     Layout l = layout_of(hwnd, d);
-    paint_control(hwnd, [&](const style::Canvas& c, const RECTL& r) {
+    paint_window(hwnd, [&](const style::Canvas& c, const RECTL& r) {
         style::list_frame(c, r, d->focused);
-        RECTL clip{std::max(c.clip.xLeft, l.rows.xLeft), std::max(c.clip.yBottom, l.rows.yBottom),
-                   std::min(c.clip.xRight, l.rows.xRight), std::min(c.clip.yTop, l.rows.yTop)};
-        style::Canvas rows{c.surface, clip};
+        style::Canvas rows{c.surface, rect_intersect(c.clip, l.rows)};
         LONG shown = (l.rows.yTop - l.rows.yBottom + l.row_height - 1) / l.row_height;
         d->items.for_each(
             static_cast<size_t>(d->top), static_cast<size_t>(shown), [&](size_t i, std::string_view text) {

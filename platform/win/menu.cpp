@@ -8,7 +8,7 @@
 #include "platform/win/menu_template.h"
 #include "platform/win/queue.h"
 #include "platform/win/style.h"
-#include "platform/win/window.h"
+#include "platform/win/win_state.h"
 
 namespace lx::win {
 namespace {
@@ -39,8 +39,6 @@ struct MenuBar : WindowData {
 struct PopupData : WindowData {
     HWND bar = 0;
 };
-
-HWND g_active_bar = 0;
 
 LONG row_height()
 {
@@ -114,11 +112,6 @@ std::vector<RECTL> popup_rows(const std::vector<MenuItem>& items, LONG cx, LONG 
     return rows;
 }
 
-bool inside(const RECTL& r, LONG x, LONG y)
-{
-    return x >= r.xLeft && x < r.xRight && y >= r.yBottom && y < r.yTop;
-}
-
 MenuBar* bar_of(HWND bar)
 {
     return data_of<MenuBar>(bar);
@@ -190,11 +183,11 @@ void enter(HWND bar, int item, bool open, bool select_first)
     MenuBar* m = bar_of(bar);
     if (!m || m->items.empty()) return;
     if (!m->active) {
-        if (g_active_bar && g_active_bar != bar) end_menu_mode();
+        if (state().menu_bar && state().menu_bar != bar) end_menu_mode();
         m = bar_of(bar);
         if (!m) return;
         m->active = true;
-        g_active_bar = bar;
+        state().menu_bar = bar;
         m->focus_before = WinQueryFocus(HWND_DESKTOP, FALSE);
         WinSetFocus(HWND_DESKTOP, bar);
         WinSetCapture(HWND_DESKTOP, bar);
@@ -211,7 +204,7 @@ void leave(HWND bar)
     MenuBar* m = bar_of(bar);
     if (!m || !m->active) return;
     m->active = false;
-    if (g_active_bar == bar) g_active_bar = 0;
+    if (state().menu_bar == bar) state().menu_bar = 0;
     close_popup(bar);
     m = bar_of(bar);
     if (!m) return;
@@ -355,17 +348,17 @@ MenuPoint locate(HWND bar, const MenuBar& m, LONG x, LONG y)
         if (Window* pw = find_window(m.popup)) {
             POINTL bo = desktop_origin(bar), po = desktop_origin(m.popup);
             LONG px = x + bo.x - po.x, py = y + bo.y - po.y;
-            if (inside(RECTL{0, 0, pw->cx, pw->cy}, px, py)) {
+            if (rect_contains(RECTL{0, 0, pw->cx, pw->cy}, px, py)) {
                 p.in_popup = true;
                 std::vector<RECTL> rows = popup_rows(*open_items(m), pw->cx, pw->cy);
                 for (size_t i = 0; i < rows.size(); ++i) {
-                    if (inside(rows[i], px, py)) p.row = static_cast<int>(i);
+                    if (rect_contains(rows[i], px, py)) p.row = static_cast<int>(i);
                 }
                 return p;
             }
         }
     }
-    if (inside(RECTL{0, 0, b->cx, b->cy}, x, y)) {
+    if (rect_contains(RECTL{0, 0, b->cx, b->cy}, x, y)) {
         p.in_bar = true;
         for (size_t i = 0; i < m.item_rects.size(); ++i) {
             if (x >= m.item_rects[i].xLeft && x < m.item_rects[i].xRight) p.bar_item = static_cast<int>(i);
@@ -426,58 +419,45 @@ MRESULT bar_mouse(HWND bar, USHORT msg, LONG x, LONG y)
     return MRFROMSHORT(TRUE);
 }
 
-bool canvas_for(HPS hps, style::Canvas* c)
-{
-    return gpi::ps_target(hps, &c->surface, &c->clip);
-}
-
 void paint_bar(HWND bar)
 {
-    HPS hps = WinBeginPaint(bar, 0, nullptr);
-    if (!hps) return;
-    style::Canvas c;
-    MenuBar* m = bar_of(bar);
-    Window* w = find_window(bar);
-    if (m && w && canvas_for(hps, &c)) {
-        layout_bar(*m, w->cy);
-        style::action_bar(c, RECTL{0, 0, w->cx, w->cy});
+    paint_window(bar, [&](const style::Canvas& c, const RECTL& all) {
+        MenuBar* m = bar_of(bar);
+        if (!m) return;
+        layout_bar(*m, all.yTop);
+        style::action_bar(c, all);
         for (size_t i = 0; i < m->items.size(); ++i) {
             const MenuItem& item = m->items[i];
             if (item.style & MIS_SEPARATOR) continue;
             bool selected = m->active && static_cast<int>(i) == m->selected;
             style::menu_item(c, m->item_rects[i], item.text, selected, (item.attribute & MIA_DISABLED) != 0);
         }
-    }
-    WinEndPaint(hps);
+    });
 }
 
 void paint_popup(HWND popup)
 {
-    HPS hps = WinBeginPaint(popup, 0, nullptr);
-    if (!hps) return;
-    style::Canvas c;
-    PopupData* d = data_of<PopupData>(popup);
-    MenuBar* m = d ? bar_of(d->bar) : nullptr;
-    Window* w = find_window(popup);
-    if (w && canvas_for(hps, &c)) {
-        style::popup_border(c, RECTL{0, 0, w->cx, w->cy});
+    paint_window(popup, [&](const style::Canvas& c, const RECTL& all) {
+        style::popup_border(c, all);
+        PopupData* d = data_of<PopupData>(popup);
+        MenuBar* m = d ? bar_of(d->bar) : nullptr;
         const std::vector<MenuItem>* items = m && m->popup == popup ? open_items(*m) : nullptr;
-        if (items) {
-            std::vector<RECTL> rows = popup_rows(*items, w->cx, w->cy);
-            for (size_t i = 0; i < items->size(); ++i) {
-                const MenuItem& item = (*items)[i];
-                if (item.style & MIS_SEPARATOR)
-                    style::menu_separator(c, rows[i]);
-                else
-                    style::menu_item(c, rows[i], item.text, static_cast<int>(i) == m->popup_selected,
-                                     (item.attribute & MIA_DISABLED) != 0);
-            }
+        if (!items) return;
+        std::vector<RECTL> rows = popup_rows(*items, all.xRight, all.yTop);
+        for (size_t i = 0; i < items->size(); ++i) {
+            const MenuItem& item = (*items)[i];
+            if (item.style & MIS_SEPARATOR)
+                style::menu_separator(c, rows[i]);
+            else
+                style::menu_item(c, rows[i], item.text, static_cast<int>(i) == m->popup_selected,
+                                 (item.attribute & MIA_DISABLED) != 0);
         }
-    }
-    WinEndPaint(hps);
+    });
 }
 
-MRESULT menu_bar_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
+}  // namespace
+
+MRESULT menu_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
 {
     switch (msg) {
         case WM_CREATE: {
@@ -494,7 +474,7 @@ MRESULT menu_bar_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
             if (MenuBar* m = bar_of(hwnd)) layout_bar(*m, SHORT2FROMMP(mp2));
             return nullptr;
         case WM_DESTROY:
-            if (g_active_bar == hwnd) g_active_bar = 0;
+            if (state().menu_bar == hwnd) state().menu_bar = 0;
             close_popup(hwnd);
             return nullptr;
         case WM_PAINT:
@@ -526,7 +506,7 @@ MRESULT menu_bar_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
     }
 }
 
-MRESULT popup_menu_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
+MRESULT popup_menu_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
 {
     switch (msg) {
         case WM_CREATE: {
@@ -542,8 +522,6 @@ MRESULT popup_menu_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
             return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
 }
-
-}  // namespace
 
 LONG menu_bar_height()
 {
@@ -573,16 +551,7 @@ bool menu_key(HWND bar, USHORT flags, unsigned char ch, USHORT vk)
 
 void end_menu_mode()
 {
-    if (g_active_bar) leave(g_active_bar);
-}
-
-PFNWP menu_procedure()
-{
-    return menu_bar_proc;
-}
-PFNWP popup_menu_procedure()
-{
-    return popup_menu_proc;
+    if (state().menu_bar) leave(state().menu_bar);
 }
 
 }  // namespace lx::win

@@ -4,21 +4,10 @@
 #include <vector>
 
 #include "platform/trace.h"
-#include "platform/win/window.h"
+#include "platform/win/win_state.h"
 
 namespace lx::win {
 namespace {
-
-struct Paint {
-    HWND hwnd = 0;
-    HWND top = 0;
-    RECTL drawn{0, 0, 0, 0};  // top-level coordinates
-    // A window whose origin lies outside its top-level window's pels paints into a copy of its
-    // visible part, which goes back at the end; `origin` is where the window starts.
-    std::vector<uint32_t> scratch;
-    lx::gpi::Surface scratch_surface{};
-    POINTL origin{0, 0};
-};
 
 constexpr int64_t kScratchLimit = int64_t{1} << 24;  // pels
 
@@ -36,17 +25,9 @@ void copy_part(const lx::gpi::Surface& fb, const lx::gpi::Surface& window, POINT
     }
 }
 
-std::map<HPS, Paint>& paints()
+std::map<HPS, LentPaint>& paints()
 {
-    static std::map<HPS, Paint> p;
-    return p;
-}
-
-unsigned g_mark = 0;
-
-RECTL offset(const RECTL& r, LONG dx, LONG dy)
-{
-    return RECTL{r.xLeft + dx, r.yBottom + dy, r.xRight + dx, r.yTop + dy};
+    return state().paints;
 }
 
 // The part of the window that its ancestors leave visible, in top-level coordinates.
@@ -116,7 +97,7 @@ void invalidate(HWND hwnd, const RECTL& r, bool include_children)
     (void)include_children;
     for (HWND c : w->children) {
         Window* k = find_window(c);
-        if (k) invalidate(c, offset(part, -k->x, -k->y), true);
+        if (k) invalidate(c, rect_offset(part, -k->x, -k->y), true);
     }
 }
 
@@ -132,7 +113,7 @@ void validate(HWND hwnd)
 
 unsigned paint_mark()
 {
-    return g_mark;
+    return state().paint_mark;
 }
 
 bool painted_since(HWND hwnd, unsigned mark)
@@ -173,6 +154,16 @@ void present_whole(HWND top)
     if (!tree_needs_paint(top)) present(*w);
 }
 
+void paint_window(HWND hwnd, const std::function<void(const style::Canvas&, const RECTL&)>& draw)
+{
+    HPS hps = WinBeginPaint(hwnd, 0, nullptr);
+    if (!hps) return;
+    style::Canvas c;
+    Window* w = find_window(hwnd);
+    if (w && gpi::ps_target(hps, &c.surface, &c.clip)) draw(c, RECTL{0, 0, w->cx, w->cy});
+    WinEndPaint(hps);
+}
+
 }  // namespace lx::win
 
 using namespace lx::win;
@@ -196,11 +187,13 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint)
         POINTL o = origin_in_top_level(hwnd);
         RECTL visible = is_shown(hwnd) ? rect_intersect(visible_part(hwnd), RECTL{0, 0, fb.cx, fb.cy})
                                        : RECTL{0, 0, 0, 0};
-        RECTL wanted = w->invalid ? offset(*w->invalid, o.x, o.y) : RECTL{o.x, o.y, o.x + w->cx, o.y + w->cy};
+        RECTL wanted =
+            w->invalid ? rect_offset(*w->invalid, o.x, o.y) : RECTL{o.x, o.y, o.x + w->cx, o.y + w->cy};
         RECTL drawn = rect_intersect(wanted, visible);
         if (rect_empty(drawn)) drawn = RECTL{0, 0, 0, 0};
-        RECTL clip = rect_empty(drawn) ? RECTL{0, 0, 0, 0} : offset(drawn, -o.x, -o.y);  // window coordinates
-        Paint paint;
+        RECTL clip =
+            rect_empty(drawn) ? RECTL{0, 0, 0, 0} : rect_offset(drawn, -o.x, -o.y);  // window coordinates
+        LentPaint paint;
         paint.hwnd = hwnd;
         paint.top = top->handle;
         paint.drawn = drawn;
@@ -223,7 +216,7 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint)
         made = lx::gpi::create_window_ps(mine, clip);
         if (made) {
             w->invalid.reset();
-            w->painted = ++g_mark;
+            w->painted = ++state().paint_mark;
             paints()[made] = std::move(paint);
             if (prclPaint) *prclPaint = clip;
         }
@@ -238,14 +231,14 @@ BOOL WinEndPaint(HPS hps)
     auto it = all.find(hps);
     BOOL ok = it != all.end() ? TRUE : FALSE;
     if (ok) {
-        Paint p = std::move(it->second);
+        LentPaint p = std::move(it->second);
         all.erase(it);
         lx::gpi::destroy_window_ps(hps);  // the window was validated when its paint began
         if (Window* top = find_window(p.top)) {
             if (p.scratch_surface.top && !rect_empty(p.drawn)) {
                 // What was drawn lies inside the framebuffer: the paint's clip was cut to it.
                 copy_part(top_level_surface(*top), p.scratch_surface, p.origin,
-                          offset(p.drawn, -p.origin.x, -p.origin.y), false);
+                          rect_offset(p.drawn, -p.origin.x, -p.origin.y), false);
             }
             if (!rect_empty(p.drawn))
                 top->unpresented = top->unpresented ? rect_union(*top->unpresented, p.drawn) : p.drawn;

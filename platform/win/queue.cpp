@@ -5,15 +5,14 @@
 #include <deque>
 
 #include "platform/trace.h"
-#include "platform/win/window.h"
+#include "platform/win/win_state.h"
 
 namespace lx::win {
 namespace {
 
 std::deque<QMSG>& posted()
 {
-    static std::deque<QMSG> q;
-    return q;
+    return state().posted;
 }
 
 bool window_matches(HWND hwnd, HWND filter)
@@ -90,11 +89,6 @@ void post_mouse_move(HWND hwnd, MPARAM mp1, MPARAM mp2)
         return;
     }
     post_message(hwnd, WM_MOUSEMOVE, mp1, mp2);
-}
-
-void reset_queue()
-{
-    posted().clear();
 }
 
 }  // namespace lx::win

@@ -8,6 +8,5 @@ namespace lx::win {
 void post_message(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
 // A pointer move replaces one still waiting for the same window, as PM keeps only the latest.
 void post_mouse_move(HWND hwnd, MPARAM mp1, MPARAM mp2);
-void reset_queue();
 
 }  // namespace lx::win

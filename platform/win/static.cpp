@@ -1,5 +1,5 @@
-#include "platform/win/static.h"
-
+// WC_STATIC: a line of text (SS_TEXT, left, centred or right aligned), a group box (SS_GROUPBOX) or
+// the icon of a pointer resource (SS_ICON, text "#id"), sized to the icon when created without a size.
 #include <charconv>
 #include <memory>
 #include <optional>
@@ -60,7 +60,7 @@ void paint_static(HWND hwnd)
     ULONG style_bits = window_style(hwnd);
     auto* data = data_of<StaticData>(hwnd);
     std::string text = window_text(hwnd);
-    paint_control(hwnd, [&](const style::Canvas& c, const RECTL& r) {
+    paint_window(hwnd, [&](const style::Canvas& c, const RECTL& r) {
         style::fill(c, r, style::colour::face);
         switch (style_bits & kKindMask) {
             case SS_TEXT: {

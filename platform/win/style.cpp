@@ -6,25 +6,15 @@
 
 #include "platform/host/display_scale.h"
 #include "platform/host/font.h"
+#include "platform/win/internal.h"
 
 namespace lx::win::style {
 namespace {
 
-RECTL intersect(const RECTL& a, const RECTL& b)
-{
-    return RECTL{std::max(a.xLeft, b.xLeft), std::max(a.yBottom, b.yBottom), std::min(a.xRight, b.xRight),
-                 std::min(a.yTop, b.yTop)};
-}
-
-bool empty(const RECTL& r)
-{
-    return r.xLeft >= r.xRight || r.yBottom >= r.yTop;
-}
-
 // The part of r that may be written: inside the clip and the surface.
 RECTL writable(const Canvas& c, const RECTL& r)
 {
-    return intersect(intersect(r, c.clip), RECTL{0, 0, c.surface.cx, c.surface.cy});
+    return rect_intersect(rect_intersect(r, c.clip), RECTL{0, 0, c.surface.cx, c.surface.cy});
 }
 
 // One pel thick: the rings of frame() and bevel().
@@ -40,11 +30,6 @@ void vline(const Canvas& c, LONG x, LONG y0, LONG y1, uint32_t colour)
 void rule(const Canvas& c, LONG x0, LONG x1, LONG y, uint32_t colour)
 {
     fill(c, RECTL{x0, y, x1, y + whole_scale()}, colour);
-}
-
-RECTL inset(const RECTL& r, LONG d)
-{
-    return RECTL{r.xLeft + d, r.yBottom + d, r.xRight - d, r.yTop - d};
 }
 
 constexpr LONG kMenuTextIndent = 10;
@@ -64,7 +49,7 @@ LONG whole_scale()
 void fill(const Canvas& c, const RECTL& r, uint32_t colour)
 {
     RECTL w = writable(c, r);
-    if (empty(w) || !c.surface.top) return;
+    if (rect_empty(w) || !c.surface.top) return;
     for (LONG y = w.yBottom; y < w.yTop; ++y)
         std::fill(c.surface.row(y) + w.xLeft, c.surface.row(y) + w.xRight, colour);
 }
@@ -72,8 +57,8 @@ void fill(const Canvas& c, const RECTL& r, uint32_t colour)
 void frame(const Canvas& c, const RECTL& r, uint32_t colour, int thickness)
 {
     for (LONG i = 0; i < thickness * whole_scale(); ++i) {
-        RECTL e = inset(r, i);
-        if (empty(e)) return;
+        RECTL e = rect_inset(r, i);
+        if (rect_empty(e)) return;
         hline(c, e.xLeft, e.xRight, e.yTop - 1, colour);
         hline(c, e.xLeft, e.xRight, e.yBottom, colour);
         vline(c, e.xLeft, e.yBottom, e.yTop, colour);
@@ -86,8 +71,8 @@ void bevel(const Canvas& c, const RECTL& r, bool raised, int thickness)
     uint32_t lit = raised ? colour::light : colour::shadow;
     uint32_t shaded = raised ? colour::shadow : colour::light;
     for (LONG i = 0; i < thickness * whole_scale(); ++i) {
-        RECTL e = inset(r, i);
-        if (empty(e)) return;
+        RECTL e = rect_inset(r, i);
+        if (rect_empty(e)) return;
         hline(c, e.xLeft, e.xRight, e.yTop - 1, lit);
         vline(c, e.xLeft, e.yBottom, e.yTop, lit);
         hline(c, e.xLeft + 1, e.xRight, e.yBottom, shaded);
@@ -97,7 +82,7 @@ void bevel(const Canvas& c, const RECTL& r, bool raised, int thickness)
 
 void focus_mark(const Canvas& c, const RECTL& r, uint32_t colour)
 {
-    if (empty(r)) return;
+    if (rect_empty(r)) return;
     LONG dot = whole_scale();
     for (LONG x = r.xLeft; x < r.xRight; x += 2 * dot) {
         fill(c, RECTL{x, r.yTop - dot, x + dot, r.yTop}, colour);
@@ -129,8 +114,8 @@ void text(const Canvas& c, const RECTL& r, std::string_view cp850, uint32_t colo
     if (align == Align::right) x = r.xRight - width;
     LONG descent = m.height - m.ascent;
     LONG baseline = r.yBottom + (r.yTop - r.yBottom - m.height) / 2 + descent;
-    RECTL clip = intersect(r, c.clip);
-    if (empty(clip)) return;
+    RECTL clip = rect_intersect(r, c.clip);
+    if (rect_empty(clip)) return;
     font.draw(c.surface, clip, x, baseline, shown, colour);
     if (underline != std::string::npos) {
         LONG ux = x + font.text_width(std::string_view(shown).substr(0, underline));
@@ -143,8 +128,8 @@ void dialog_border(const Canvas& c, const RECTL& r)
 {
     LONG line = whole_scale();
     frame(c, r, colour::dark);
-    bevel(c, inset(r, line), true);
-    frame(c, inset(r, 2 * line), colour::face);
+    bevel(c, rect_inset(r, line), true);
+    frame(c, rect_inset(r, 2 * line), colour::face);
 }
 
 void action_bar(const Canvas& c, const RECTL& r)
@@ -172,9 +157,9 @@ void menu_separator(const Canvas& c, const RECTL& r)
 void popup_border(const Canvas& c, const RECTL& r)
 {
     LONG line = whole_scale();
-    fill(c, inset(r, 2 * line), colour::face);
+    fill(c, rect_inset(r, 2 * line), colour::face);
     frame(c, r, colour::dark);
-    bevel(c, inset(r, line), true);
+    bevel(c, rect_inset(r, line), true);
 }
 
 }  // namespace lx::win::style

@@ -1,6 +1,7 @@
 // The looks of the dialog controls: push buttons, entry fields, list boxes and their scroll bar.
 #include <algorithm>
 
+#include "platform/win/internal.h"
 #include "platform/win/style.h"
 
 namespace lx::win::style {
@@ -9,19 +10,6 @@ namespace {
 constexpr uint32_t kTrack = 0xf3f3f3;  // between face and window: the scroll bar's page areas
 constexpr uint32_t kThumb = 0xcdcdcd;
 constexpr uint32_t kThumbPressed = 0xb4b4b4;
-
-RECTL inset(const RECTL& r, LONG d)
-{
-    return RECTL{r.xLeft + d, r.yBottom + d, r.xRight - d, r.yTop - d};
-}
-RECTL shifted(const RECTL& r, LONG dx, LONG dy)
-{
-    return RECTL{r.xLeft + dx, r.yBottom + dy, r.xRight + dx, r.yTop + dy};
-}
-bool empty(const RECTL& r)
-{
-    return r.xLeft >= r.xRight || r.yBottom >= r.yTop;
-}
 
 // A filled triangle pointing up or down, centred in r.
 void arrow_glyph(const Canvas& c, const RECTL& r, bool up, uint32_t colour)
@@ -41,7 +29,7 @@ void arrow_glyph(const Canvas& c, const RECTL& r, bool up, uint32_t colour)
 // the selection colour while the control has the focus.
 void well(const Canvas& c, const RECTL& r, bool focused)
 {
-    fill(c, inset(r, whole_scale()), colour::window);
+    fill(c, rect_inset(r, whole_scale()), colour::window);
     frame(c, r, focused ? colour::highlight : colour::shadow);
 }
 
@@ -50,10 +38,10 @@ void well(const Canvas& c, const RECTL& r, bool focused)
 void push_button(const Canvas& c, const RECTL& r, std::string_view cp850, bool pressed, bool is_default,
                  bool focused)
 {
-    if (empty(r)) return;
+    if (rect_empty(r)) return;
     LONG line = whole_scale();
     int outline = is_default ? 2 : 1;
-    RECTL face = inset(r, outline * line);
+    RECTL face = rect_inset(r, outline * line);
     fill(c, face, colour::face);
     frame(c, r, colour::dark, outline);
     if (pressed) {
@@ -61,10 +49,10 @@ void push_button(const Canvas& c, const RECTL& r, std::string_view cp850, bool p
     } else {
         bevel(c, face, true);
     }
-    RECTL label = inset(face, 2 * line);
-    if (pressed) label = shifted(label, line, -line);
+    RECTL label = rect_inset(face, 2 * line);
+    if (pressed) label = rect_offset(label, line, -line);
     text(c, label, cp850, colour::text, Align::centre, true);
-    if (focused) focus_mark(c, inset(face, 3 * line));
+    if (focused) focus_mark(c, rect_inset(face, 3 * line));
 }
 
 void entry_frame(const Canvas& c, const RECTL& r, bool focused)
@@ -87,11 +75,11 @@ void list_row(const Canvas& c, const RECTL& r, std::string_view cp850, bool sele
 
 void scroll_arrow(const Canvas& c, const RECTL& r, bool up, bool pressed)
 {
-    if (empty(r)) return;
+    if (rect_empty(r)) return;
     fill(c, r, pressed ? kThumbPressed : colour::face);
     frame(c, r, colour::shadow);
     LONG line = whole_scale();
-    arrow_glyph(c, pressed ? shifted(r, line, -line) : r, up, colour::dark);
+    arrow_glyph(c, pressed ? rect_offset(r, line, -line) : r, up, colour::dark);
 }
 
 void scroll_track(const Canvas& c, const RECTL& r)
@@ -102,8 +90,8 @@ void scroll_track(const Canvas& c, const RECTL& r)
 
 void scroll_thumb(const Canvas& c, const RECTL& r)
 {
-    if (empty(r)) return;
-    fill(c, inset(r, whole_scale()), kThumb);
+    if (rect_empty(r)) return;
+    fill(c, rect_inset(r, whole_scale()), kThumb);
     frame(c, r, colour::shadow);
 }
 

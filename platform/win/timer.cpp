@@ -4,22 +4,14 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/win/window.h"
+#include "platform/win/win_state.h"
 
 namespace lx::win {
 namespace {
 
-struct Timer {
-    HWND hwnd;
-    USHORT id;
-    ULONG interval;
-    uint64_t due;
-};
-
 std::vector<Timer>& timers()
 {
-    static std::vector<Timer> t;
-    return t;
+    return state().timers;
 }
 
 }  // namespace

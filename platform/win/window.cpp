@@ -2,42 +2,26 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <deque>
-#include <map>
 
 #include "platform/cp850.h"
 #include "platform/host/video.h"
 #include "platform/trace.h"
-#include "platform/win/session.h"
+#include "platform/win/win_state.h"
 
 namespace lx::win {
 namespace {
 
-// A handle is (generation << 16) | (slot + kFirstSlot): never 0 nor one of the HWND_ constants,
-// and a slot that is reused gets a new generation, so a stale handle names nothing.
-constexpr uint32_t kFirstSlot = 16;
-constexpr uint32_t kSlots = 0x10000 - kFirstSlot;
+constexpr uint32_t kFirstSlot = WindowTable::kFirstSlot;
 
-struct Table {
-    std::vector<std::unique_ptr<Window>> slots;
-    std::vector<uint16_t> generations;
-    std::vector<uint32_t> free_slots;
-    std::vector<HWND> top_levels;                    // creation order
-    std::vector<std::unique_ptr<Window>> graveyard;  // destroyed while a procedure ran
-    int proc_depth = 0;
-};
-
-Table& table()
+WindowTable& table()
 {
-    static Table t;
-    return t;
+    return state().windows;
 }
 
 std::deque<WindowClass>& classes()
 {
-    static std::deque<WindowClass> c;
-    return c;
+    return state().classes;
 }
 
 uintptr_t atom_of(PCSZ name)
@@ -48,13 +32,13 @@ uintptr_t atom_of(PCSZ name)
 
 HWND allocate_handle(std::unique_ptr<Window> w)
 {
-    Table& t = table();
+    WindowTable& t = table();
     uint32_t slot;
     if (!t.free_slots.empty()) {
         slot = t.free_slots.back();
         t.free_slots.pop_back();
     } else {
-        if (t.slots.size() >= kSlots) return 0;
+        if (t.slots.size() >= WindowTable::kSlots) return 0;
         slot = static_cast<uint32_t>(t.slots.size());
         t.slots.emplace_back();
         t.generations.push_back(1);
@@ -67,7 +51,7 @@ HWND allocate_handle(std::unique_ptr<Window> w)
 
 std::unique_ptr<Window> release_handle(HWND h)
 {
-    Table& t = table();
+    WindowTable& t = table();
     uint32_t slot = (h & 0xffff) - kFirstSlot;
     std::unique_ptr<Window> w = std::move(t.slots[slot]);
     uint16_t& gen = t.generations[slot];
@@ -78,7 +62,7 @@ std::unique_ptr<Window> release_handle(HWND h)
 
 void bury(std::unique_ptr<Window> w)
 {
-    Table& t = table();
+    WindowTable& t = table();
     if (t.proc_depth > 0) t.graveyard.push_back(std::move(w));
 }
 
@@ -107,7 +91,7 @@ Window* find_window(HWND h)
 {
     uint32_t low = h & 0xffff;
     if (low < kFirstSlot) return nullptr;
-    Table& t = table();
+    WindowTable& t = table();
     uint32_t slot = low - kFirstSlot;
     if (slot >= t.slots.size() || !t.slots[slot] || t.generations[slot] != (h >> 16)) return nullptr;
     Window* w = t.slots[slot].get();
@@ -143,25 +127,11 @@ MRESULT call_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
     Window* w = find_window(hwnd);
     if (!w || !w->proc) return nullptr;
     PFNWP proc = w->proc;
-    Table& t = table();
+    WindowTable& t = table();
     ++t.proc_depth;
     MRESULT r = proc(hwnd, msg, mp1, mp2);
     if (--t.proc_depth == 0) t.graveyard.clear();
     return r;
-}
-
-void register_system_class(PCSZ wc, PFNWP proc, ULONG class_style)
-{
-    uintptr_t atom = atom_of(wc);
-    if (!atom || !proc) return;
-    for (WindowClass& c : classes()) {
-        if (c.atom == atom) {
-            c.proc = proc;
-            c.style = class_style;
-            return;
-        }
-    }
-    classes().push_back(WindowClass{{}, atom, proc, class_style});
 }
 
 PFNWP class_procedure(PCSZ wc)
@@ -176,33 +146,8 @@ bool is_class(HWND hwnd, PCSZ wc)
     return w && w->cls == find_class(wc);
 }
 
-void drop_registered_classes()
-{
-    auto& c = classes();
-    for (WindowClass& k : c) {
-        if (k.atom == 0) k.proc = nullptr;  // kept (pointers to it live on) but unusable
-    }
-}
-
 // ---------------------------------------------------------------------------------------------
 // Geometry
-
-RECTL rect_intersect(const RECTL& a, const RECTL& b)
-{
-    return RECTL{std::max(a.xLeft, b.xLeft), std::max(a.yBottom, b.yBottom), std::min(a.xRight, b.xRight),
-                 std::min(a.yTop, b.yTop)};
-}
-bool rect_empty(const RECTL& r)
-{
-    return r.xLeft >= r.xRight || r.yBottom >= r.yTop;
-}
-RECTL rect_union(const RECTL& a, const RECTL& b)
-{
-    if (rect_empty(a)) return b;
-    if (rect_empty(b)) return a;
-    return RECTL{std::min(a.xLeft, b.xLeft), std::min(a.yBottom, b.yBottom), std::max(a.xRight, b.xRight),
-                 std::max(a.yTop, b.yTop)};
-}
 
 bool is_top_level(const Window& w)
 {
@@ -264,15 +209,14 @@ bool accepts_input(HWND hwnd)
 HWND window_at(HWND top, LONG x, LONG y)
 {
     Window* w = find_window(top);
-    if (!w || !(w->style & WS_VISIBLE) || x < 0 || y < 0 || x >= w->cx || y >= w->cy) return 0;
+    if (!w || !(w->style & WS_VISIBLE) || !rect_contains(RECTL{0, 0, w->cx, w->cy}, x, y)) return 0;
     HWND found = top;
     for (;;) {
         HWND inner = 0;
         // The last child drawn is the one on top.
         for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) {
             Window* c = find_window(*it);
-            if (c && (c->style & WS_VISIBLE) && x >= c->x && y >= c->y && x < c->x + c->cx &&
-                y < c->y + c->cy) {
+            if (c && (c->style & WS_VISIBLE) && rect_contains(c->place(), x, y)) {
                 inner = *it;
                 x -= c->x;
                 y -= c->y;
@@ -292,7 +236,6 @@ HWND create_window(HWND parent, PCSZ cls_name, PCSZ text, ULONG style, LONG x, L
                    HWND owner, USHORT id, PVOID ctl_data, PVOID pres_params,
                    const HostPlacementRequest* place)
 {
-    ensure_session();
     const WindowClass* cls = find_class(cls_name);
     if (!cls || !cls->proc) return 0;
     if (parent != HWND_DESKTOP && !find_window(parent)) return 0;
@@ -410,7 +353,6 @@ using namespace lx::win;
 
 BOOL WinRegisterClass(HAB hab, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyle, USHORT cbWindowData)
 {
-    ensure_session();
     BOOL ok = FALSE;
     if (pszClassName && pfnWndProc && atom_of(pszClassName) == 0 && *pszClassName) {
         auto& c = classes();
@@ -456,7 +398,7 @@ BOOL WinDestroyWindow(HWND hwnd)
     for (HWND h : doomed) find_window(h)->destroying = true;
     // The window first, then its children, each while it and its family still exist.
     for (HWND h : doomed) call_window_proc(h, WM_DESTROY, nullptr, nullptr);
-    Table& t = table();
+    WindowTable& t = table();
     w = find_window(hwnd);
     if (!w) return TRUE;
     for (HWND h : doomed) {
@@ -469,7 +411,7 @@ BOOL WinDestroyWindow(HWND hwnd)
     if (Window* p = find_window(w->parent)) {
         auto& kids = p->children;
         kids.erase(std::remove(kids.begin(), kids.end(), hwnd), kids.end());
-        if (w->style & WS_VISIBLE) invalidate(w->parent, RECTL{w->x, w->y, w->x + w->cx, w->y + w->cy}, true);
+        if (w->style & WS_VISIBLE) invalidate(w->parent, w->place(), true);
     }
     t.top_levels.erase(std::remove(t.top_levels.begin(), t.top_levels.end(), hwnd), t.top_levels.end());
     for (auto& slot : t.slots) {

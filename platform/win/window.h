@@ -1,6 +1,6 @@
-// The window table of the core: what each window is, where it lies, what of it needs painting.
-// Shared by the files of the window core (queue, painting, input, frame, menu); not by controls,
-// which go through internal.h.
+// The window core: what each window is, where it lies, what of it needs painting, and the
+// operations on them. Shared by the core's files (queue, painting, input, frame, menu) and the
+// dialog manager; not by the controls, which go through internal.h.
 #pragma once
 
 #include <memory>
@@ -31,6 +31,7 @@ struct Window {
     USHORT id = 0;
     std::string text;
     LONG x = 0, y = 0, cx = 0, cy = 0;  // in the parent (the desktop for a top-level window)
+    RECTL place() const { return RECTL{x, y, x + cx, y + cy}; }
     std::unique_ptr<WindowData> data;
     std::optional<RECTL> invalid;  // window coordinates
     bool destroying = false;       // WM_DESTROY sent or on its way
@@ -46,6 +47,9 @@ Window* find_window(HWND hwnd);  // nullptr for 0, HWND_DESKTOP, stale and forei
 std::vector<HWND> top_level_windows();
 Window* window_of_host(uint32_t host_id);
 const WindowClass* find_class(PCSZ name);
+
+// Default processing of WM_SETWINDOWPARAMS and WM_QUERYWINDOWPARAMS: the core's copy of the text.
+MRESULT default_window_params(HWND hwnd, USHORT msg, MPARAM mp1);
 
 // Calls the window's procedure with the recursion guard that keeps destroyed windows' memory
 // alive until no procedure runs.
@@ -86,11 +90,12 @@ bool pump_host_events(int timeout_ms);
 // Input messages whose target can no longer take input are dropped at dispatch.
 bool is_input_message(USHORT msg);
 
-// Menus (menu.cpp): menu mode ends when its top-level window loses the host focus.
+// The frame (frame.cpp) and menus (menu.cpp): menu mode ends when its top-level window loses the
+// host focus.
+MRESULT frame_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
+MRESULT menu_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
+MRESULT popup_menu_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
 void end_menu_mode();
-PFNWP menu_procedure();
-PFNWP popup_menu_procedure();
-PFNWP frame_procedure();
 // The class of pulled-down menus (an internal system class).
 inline const PCSZ kPopupMenuClass = reinterpret_cast<PCSZ>(static_cast<uintptr_t>(0xffff0040u));
 
@@ -109,9 +114,5 @@ HWND create_window(HWND parent, PCSZ cls, PCSZ text, ULONG style, LONG x, LONG y
                    HWND owner, USHORT id, PVOID ctl_data, PVOID pres_params,
                    const HostPlacementRequest* host);
 void show_top_level(Window& w, bool show);
-
-RECTL rect_intersect(const RECTL& a, const RECTL& b);
-bool rect_empty(const RECTL& r);
-RECTL rect_union(const RECTL& a, const RECTL& b);
 
 }  // namespace lx::win

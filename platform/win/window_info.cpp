@@ -1,9 +1,7 @@
-// Queries and changes of a window's relations, text, place, visibility and enabled state.
+// Queries and changes of a window's relations, place, visibility and enabled state.
 #include <algorithm>
 #include <cstring>
 
-#include "platform/cp850.h"
-#include "platform/host/events.h"
 #include "platform/host/video.h"
 #include "platform/trace.h"
 #include "platform/win/window.h"
@@ -27,14 +25,6 @@ ULONG window_style(HWND hwnd)
     return w ? w->style : 0;
 }
 
-void set_window_style(HWND hwnd, ULONG style)
-{
-    Window* w = find_window(hwnd);
-    if (!w) return;
-    constexpr ULONG kKept = WS_VISIBLE | WS_DISABLED;
-    w->style = (w->style & kKept) | (style & ~kKept);
-}
-
 size_t child_count(HWND hwnd)
 {
     Window* w = find_window(hwnd);
@@ -52,7 +42,7 @@ RECTL window_rect_in_parent(HWND hwnd)
     Window* w = find_window(hwnd);
     if (!w) return RECTL{0, 0, 0, 0};
     if (is_top_level(*w)) sync_top_level_position(*w);
-    return RECTL{w->x, w->y, w->x + w->cx, w->y + w->cy};
+    return w->place();
 }
 
 HWND top_level_of(HWND hwnd)
@@ -62,32 +52,11 @@ HWND top_level_of(HWND hwnd)
     return w ? w->handle : 0;
 }
 
-bool key_is_down(USHORT vk)
-{
-    USHORT f = host::modifier_flags();
-    switch (vk) {
-        case VK_SHIFT:
-            return f & KC_SHIFT;
-        case VK_CTRL:
-            return f & KC_CTRL;
-        case VK_ALT:
-        case VK_ALTGRAF:
-            return f & KC_ALT;
-        default:
-            return false;
-    }
-}
-
-bool button1_is_down()
-{
-    return host::button_is_down(1);
-}
-
 void apply_position(HWND hwnd, LONG x, LONG y, LONG cx, LONG cy, USHORT swp, bool from_host)
 {
     Window* w = find_window(hwnd);
     if (!w) return;
-    RECTL old{w->x, w->y, w->x + w->cx, w->y + w->cy};
+    RECTL old = w->place();
     LONG old_cx = w->cx, old_cy = w->cy;
     if (swp & SWP_MOVE) {
         w->x = x;
@@ -204,40 +173,6 @@ USHORT WinQueryWindowUShort(HWND hwnd, SHORT index)
     return r;
 }
 
-BOOL WinSetWindowText(HWND hwnd, PCSZ pszText)
-{
-    BOOL ok = FALSE;
-    if (Window* w = find_window(hwnd)) {
-        w->text = pszText ? pszText : "";
-        if (w->host) w->host->set_title(lx::cp850_to_utf8(w->text));
-        if (!is_top_level(*w)) invalidate_all(hwnd);
-        ok = TRUE;
-    }
-    LX_TRACE("WinSetWindowText", ok, hwnd, (uintptr_t)pszText);
-    return ok;
-}
-
-SHORT WinQueryWindowText(HWND hwnd, SHORT cchBufferMax, PCH pchBuffer)
-{
-    SHORT n = 0;
-    Window* w = find_window(hwnd);
-    if (w && pchBuffer && cchBufferMax > 0) {
-        n = static_cast<SHORT>(std::min<size_t>(w->text.size(), static_cast<size_t>(cchBufferMax - 1)));
-        std::memcpy(pchBuffer, w->text.data(), static_cast<size_t>(n));
-        pchBuffer[n] = '\0';
-    }
-    LX_TRACE("WinQueryWindowText", (uintptr_t)n, hwnd, (uintptr_t)cchBufferMax, (uintptr_t)pchBuffer);
-    return n;
-}
-
-SHORT WinQueryWindowTextLength(HWND hwnd)
-{
-    Window* w = find_window(hwnd);
-    SHORT n = w ? static_cast<SHORT>(std::min<size_t>(w->text.size(), 0x7fff)) : 0;
-    LX_TRACE("WinQueryWindowTextLength", (uintptr_t)n, hwnd);
-    return n;
-}
-
 BOOL WinQueryWindowRect(HWND hwnd, PRECTL prcl)
 {
     Window* w = find_window(hwnd);
@@ -271,9 +206,7 @@ static void set_visible(HWND hwnd, bool show)
                 if (f == HWND_DESKTOP) break;
             }
         }
-        if (Window* again = find_window(hwnd))
-            invalidate(again->parent, RECTL{again->x, again->y, again->x + again->cx, again->y + again->cy},
-                       true);
+        if (Window* again = find_window(hwnd)) invalidate(again->parent, again->place(), true);
     }
     call_window_proc(hwnd, WM_SHOW, MPFROMSHORT(show ? TRUE : FALSE), nullptr);
 }

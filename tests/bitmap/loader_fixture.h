@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "bitmap/loader.h"
+#include "common/lantorix.h"
 #include "platform/dos/testing.h"
 #include "platform/gpi/surface.h"
 #include "platform/trace.h"
-#include "shell/lantorix.h"
 
 namespace lx::testing {
 

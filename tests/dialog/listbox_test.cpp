@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/win/listbox.h"
+#include "platform/win/controls.h"
 #include "tests/dialog/dialog_harness.h"
 
 namespace lx::test {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "common/lantorix.h"
 #include "platform/host/display_scale.h"
 #include "platform/host/font.h"
 #include "platform/resources.h"
@@ -15,7 +16,6 @@
 #include "platform/win/pointer_image.h"
 #include "platform/win/style.h"
 #include "platform/win/testing.h"
-#include "shell/lantorix.h"
 #include "tests/dialog/dialog_harness.h"
 
 namespace lx::test {

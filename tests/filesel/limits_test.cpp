@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "common/lantorix.h"
 #include "filesel/resolve.h"
 #include "platform/dos/host_args.h"
 #include "platform/win/internal.h"
-#include "shell/lantorix.h"
 #include "tests/filesel/open_dialog_harness.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "common/lantorix.h"
 #include "filesel/lists.h"
 #include "platform/dos/names.h"
 #include "platform/dos/testing.h"
-#include "shell/lantorix.h"
 #include "tests/filesel/lists_window.h"
 #include "tests/filesel/temp_tree.h"
 

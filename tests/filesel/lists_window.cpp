@@ -1,6 +1,6 @@
 #include "tests/filesel/lists_window.h"
 
-#include "shell/lantorix.h"
+#include "common/lantorix.h"
 
 namespace lx::test {
 

@@ -1,10 +1,10 @@
 #include "tests/filesel/open_dialog_harness.h"
 
+#include "common/lantorix.h"
 #include "filesel/opendlg.h"
 #include "platform/dos/testing.h"
 #include "platform/host/font.h"
 #include "platform/win/internal.h"
-#include "shell/lantorix.h"
 
 namespace lx::test {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "common/lantorix.h"
 #include "filesel/opendlg.h"
 #include "platform/win/internal.h"
-#include "shell/lantorix.h"
 #include "tests/filesel/open_dialog_harness.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <span>
 #include <string>
 
+#include "common/lantorix.h"
 #include "platform/resources.h"
-#include "shell/lantorix.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "common/lantorix.h"
 #include "platform/dos/testing.h"
 #include "platform/resources.h"
 #include "platform/trace.h"
 #include "platform/win/internal.h"
 #include "shell/client.h"
-#include "shell/lantorix.h"
 #include "tests/filesel/temp_tree.h"
 #include "tests/open/bmp_file.h"
 

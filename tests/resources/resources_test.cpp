@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "common/lantorix.h"
 #include "platform/resources.h"
 #include "platform/win/dlgtemplate.h"
-#include "shell/lantorix.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "bitmap/loader.h"
+#include "common/lantorix.h"
 #include "filesel/resolve.h"
-#include "shell/lantorix.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "common/lantorix.h"
 #include "platform/trace.h"
 #include "platform/win/internal.h"
 #include "shell/about.h"
 #include "shell/client.h"
-#include "shell/lantorix.h"
 
 int LantorixMain(int argc, char* argv[]);
 

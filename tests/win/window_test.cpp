@@ -646,5 +646,50 @@ TEST_F(WinTest, WindowTextIsTheHostTitleInUtf8)
     EXPECT_STREQ(SDL_GetWindowTitle(SDL_GetWindowFromID(host_window_id(frame))), "C:\\PICS\\CAF\xc3\xa9.BMP");
 }
 
+// Every class answers the window-parameter messages: the entry field from its own state (its text
+// limit applies), the others through default processing. A procedure that answers nothing leaves the
+// text empty, and a broken record is refused.
+TEST_F(WinTest, WindowTextIsAskedOfTheWindow)
+{
+    struct Mute {
+        static MRESULT proc(HWND, USHORT, MPARAM, MPARAM) { return nullptr; }
+    };
+    WinRegisterClass(hab, "Mute", Mute::proc, 0, 0);
+    HWND parent =
+        WinCreateWindow(HWND_DESKTOP, "Rec", nullptr, 0, 0, 0, 100, 100, 0, HWND_TOP, 1, nullptr, nullptr);
+    const std::string text(40, 'W');
+    struct Case {
+        const char* what;
+        PCSZ cls;
+        std::string expected;
+        BOOL taken;
+    };
+    const Case cases[] = {
+        {"program class", "Rec", text, TRUE},
+        {"static", WC_STATIC, text, TRUE},
+        {"button", WC_BUTTON, text, TRUE},
+        {"list box", WC_LISTBOX, text, TRUE},
+        {"entry field", WC_ENTRYFIELD, text.substr(0, 32), TRUE},  // cut to its default limit
+        {"procedure answering nothing", "Mute", "", FALSE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HWND h =
+            WinCreateWindow(parent, c.cls, "first", 0, 0, 0, 50, 20, parent, HWND_TOP, 7, nullptr, nullptr);
+        ASSERT_NE(h, 0u);
+        EXPECT_EQ(WinSetWindowText(h, text.c_str()), c.taken);
+        char buffer[64] = "junk";
+        EXPECT_EQ(WinQueryWindowText(h, sizeof buffer, buffer), static_cast<SHORT>(c.expected.size()));
+        EXPECT_EQ(std::string(buffer), c.expected);
+        EXPECT_EQ(WinQueryWindowTextLength(h), static_cast<SHORT>(c.expected.size()));
+        WNDPARAMS no_room{WPM_TEXT, 0, buffer}, no_text{WPM_TEXT, 5, nullptr};
+        EXPECT_EQ(WinSendMsg(h, WM_QUERYWINDOWPARAMS, &no_room, nullptr), nullptr);
+        EXPECT_EQ(WinSendMsg(h, WM_QUERYWINDOWPARAMS, nullptr, nullptr), nullptr);
+        EXPECT_EQ(WinSendMsg(h, WM_SETWINDOWPARAMS, &no_text, nullptr), nullptr);
+        EXPECT_EQ(WinQueryWindowTextLength(h), static_cast<SHORT>(c.expected.size()));
+        WinDestroyWindow(h);
+    }
+}
+
 }  // namespace
 }  // namespace lx::win::test

@@ -1,4 +1,4 @@
-#include "shell/lantorix.h"
+#include "common/lantorix.h"
 
 CHAR szFileName[80];
 HAB hab;
