@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "bitmap/layouts.h"
-#include "tests/bitmap/bmp_writer.h"
+#include "tests/support/bmp_writer.h"
 
 using lx::testing::BitmapSpec;
 using lx::testing::Os2Bitmap;

@@ -6,8 +6,8 @@
 #include <iterator>
 #include <sstream>
 
-#include "tests/bitmap/bmp_writer.h"
 #include "tests/bitmap/loader_fixture.h"
+#include "tests/support/bmp_writer.h"
 
 using lx::testing::LoaderTest;
 

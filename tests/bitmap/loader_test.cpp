@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "tests/bitmap/bmp_writer.h"
 #include "tests/bitmap/loader_fixture.h"
+#include "tests/support/bmp_writer.h"
 
 using lx::testing::BitmapSpec;
 using lx::testing::LoaderTest;

@@ -14,7 +14,7 @@
 #include "platform/dos/testing.h"
 #include "platform/os2.h"
 #include "tests/dos/dos_test_util.h"
-#include "tests/dos/host_tree.h"
+#include "tests/support/host_tree.h"
 
 namespace {
 

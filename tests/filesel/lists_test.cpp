@@ -9,8 +9,8 @@
 #include "platform/dos/names.h"
 #include "platform/dos/testing.h"
 #include "shell/lantorix.h"
-#include "tests/filesel/lists_window.h"
-#include "tests/filesel/temp_tree.h"
+#include "tests/support/lists_window.h"
+#include "tests/support/temp_tree.h"
 
 namespace {
 

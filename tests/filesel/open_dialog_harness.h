@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/os2.h"
-#include "tests/filesel/temp_tree.h"
+#include "tests/support/temp_tree.h"
 
 namespace lx::test {
 

@@ -3,7 +3,7 @@
 #include <random>
 
 #include "platform/win/internal.h"
-#include "tests/win/support.h"
+#include "tests/support/win_test.h"
 
 namespace lx::win::test {
 namespace {

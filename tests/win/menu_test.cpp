@@ -2,7 +2,7 @@
 #include "platform/host/font.h"
 #include "platform/win/internal.h"
 #include "platform/win/menu_template.h"
-#include "tests/win/support.h"
+#include "tests/support/win_test.h"
 
 namespace lx::win::test {
 namespace {

@@ -1,7 +1,7 @@
 // The pointer file decoder, system pointers and the alarm.
 #include "platform/win/internal.h"
 #include "platform/win/pointer_image.h"
-#include "tests/win/support.h"
+#include "tests/support/win_test.h"
 
 namespace lx::win::test {
 namespace {

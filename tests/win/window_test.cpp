@@ -6,7 +6,7 @@
 #include "platform/host/font.h"
 #include "platform/win/internal.h"
 #include "platform/win/style.h"
-#include "tests/win/support.h"
+#include "tests/support/win_test.h"
 
 namespace lx::win::test {
 namespace {

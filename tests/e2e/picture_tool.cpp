@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/open/bmp_file.h"
+#include "tests/support/bmp_file.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <random>
 
-#include "tests/dialog/template_builder.h"
+#include "tests/support/template_builder.h"
 
 namespace lx::win {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "platform/win/style.h"
 #include "platform/win/window.h"
-#include "tests/dialog/dialog_harness.h"
+#include "tests/support/dialog_harness.h"
 
 namespace lx::test {
 namespace {

@@ -5,7 +5,7 @@
 # the size after the frame is resized.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../e2e/lib.sh"
+source "$here/lib.sh"
 e2e_require_display
 program=$(realpath "${1:?usage: open_road.sh PROGRAM PICTURE_TOOL}")
 tool=$(realpath "${2:?usage: open_road.sh PROGRAM PICTURE_TOOL}")

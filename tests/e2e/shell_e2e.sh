@@ -4,7 +4,7 @@
 # dialog starts, and exit status 0 once the frame is closed. shell_e2e.sh CASE PROGRAM OUTDIR
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../e2e/lib.sh"
+source "$here/lib.sh"
 e2e_require_display
 case_name=${1:?usage: shell_e2e.sh CASE PROGRAM OUTDIR}
 program=$(realpath "${2:?usage: shell_e2e.sh CASE PROGRAM OUTDIR}")

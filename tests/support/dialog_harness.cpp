@@ -1,11 +1,11 @@
-#include "tests/dialog/dialog_harness.h"
+#include "tests/support/dialog_harness.h"
 
 #include <vector>
 
 #include "platform/host/font.h"
 #include "platform/resources.h"
 #include "platform/win/internal.h"
-#include "tests/dialog/template_builder.h"
+#include "tests/support/template_builder.h"
 
 // The font configuration that fontconfig keeps until the process ends is no leak of ours.
 extern "C" const char* __lsan_default_suppressions()

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The About dialog of the built program under Xvfb: it opens over the frame, takes the keyboard and
 # the mouse while the frame takes neither, and ends with Enter, Esc and a click on OK.
-# Usage: dialog_e2e.sh PATH_TO_LANTORIX
+# Usage: about_dialog.sh PATH_TO_LANTORIX
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../e2e/lib.sh"
+source "$here/lib.sh"
 e2e_require_display
-program=${1:?usage: dialog_e2e.sh PATH_TO_LANTORIX}
+program=${1:?usage: about_dialog.sh PATH_TO_LANTORIX}
 
 e2e_start "$program"
 frame=$(e2e_wait_window) || e2e_fail "no frame"

@@ -9,7 +9,7 @@
 # (3000 actions, 45 s).
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/../e2e/lib.sh"
+source "$here/lib.sh"
 e2e_require_display
 program=$(realpath "${1:?usage: soak.sh PROGRAM DRIVER PICTURE_TOOL}")
 driver=$(realpath "${2:?usage: soak.sh PROGRAM DRIVER PICTURE_TOOL}")

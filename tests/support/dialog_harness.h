@@ -17,7 +17,7 @@ namespace lx::test {
 inline constexpr USHORT kOpenLikeDialog = 100;
 inline constexpr USHORT kStepMessage = 0x1000;
 
-// Ids of the open-like test dialog (tests/dialog/template_builder.h).
+// Ids of the open-like test dialog (tests/support/template_builder.h).
 inline constexpr USHORT kCurDir = 10, kFileName = 11, kDirList = 12, kFileList = 13;
 
 struct Note {

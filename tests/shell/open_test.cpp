@@ -14,8 +14,8 @@
 #include "platform/win/internal.h"
 #include "shell/client.h"
 #include "shell/lantorix.h"
-#include "tests/filesel/temp_tree.h"
-#include "tests/open/bmp_file.h"
+#include "tests/support/bmp_file.h"
+#include "tests/support/temp_tree.h"
 
 namespace {
 

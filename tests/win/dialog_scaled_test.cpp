@@ -16,7 +16,7 @@
 #include "platform/win/style.h"
 #include "platform/win/testing.h"
 #include "shell/lantorix.h"
-#include "tests/dialog/dialog_harness.h"
+#include "tests/support/dialog_harness.h"
 
 namespace lx::test {
 namespace {

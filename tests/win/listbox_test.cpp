@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/win/listbox.h"
-#include "tests/dialog/dialog_harness.h"
+#include "tests/support/dialog_harness.h"
 
 namespace lx::test {
 namespace {

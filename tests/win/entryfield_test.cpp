@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/win/internal.h"
-#include "tests/dialog/dialog_harness.h"
+#include "tests/support/dialog_harness.h"
 
 namespace lx::test {
 namespace {

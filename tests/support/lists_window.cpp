@@ -1,4 +1,4 @@
-#include "tests/filesel/lists_window.h"
+#include "tests/support/lists_window.h"
 
 #include "shell/lantorix.h"
 

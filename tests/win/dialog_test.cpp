@@ -9,8 +9,8 @@
 #include "platform/resources.h"
 #include "platform/trace.h"
 #include "platform/win/internal.h"
-#include "tests/dialog/dialog_harness.h"
-#include "tests/dialog/template_builder.h"
+#include "tests/support/dialog_harness.h"
+#include "tests/support/template_builder.h"
 
 namespace lx::test {
 namespace {

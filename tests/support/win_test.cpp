@@ -1,4 +1,4 @@
-#include "tests/win/support.h"
+#include "tests/support/win_test.h"
 
 #include "platform/gpi/surface.h"
 
