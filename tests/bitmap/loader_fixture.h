@@ -17,6 +17,7 @@
 #include "platform/gpi/surface.h"
 #include "platform/trace.h"
 #include "shell/lantorix.h"
+#include "tests/support/host_tree.h"
 
 namespace lx::testing {
 
@@ -24,10 +25,7 @@ class LoaderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/lx-loader-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        lx::dos::reset_for_tests("C=" + dir_, dir_);
+        lx::dos::reset_for_tests("C=" + tree_.root(), tree_.root());
         hdcMemory_ = DevOpenDC(0, OD_MEMORY, "*", 0, nullptr, 0);
         SIZEL page{0, 0};
         hpsMemory = GpiCreatePS(0, hdcMemory_, &page, PU_PELS | GPIA_ASSOC | GPIT_NORMAL);
@@ -42,7 +40,6 @@ protected:
         for (HBITMAP kept : kept_) GpiDeleteBitmap(kept);
         hpsMemory = 0;
         lx::dos::reset_for_tests("", "/");
-        std::filesystem::remove_all(dir_);
     }
 
     // Writes the file as C:\<name> and names it in szFileName.
@@ -50,14 +47,14 @@ protected:
     {
         std::ofstream(HostPath(name), std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        lx::dos::reset_for_tests("C=" + dir_, dir_);
+        lx::dos::reset_for_tests("C=" + tree_.root(), tree_.root());
         Name(name);
     }
     void Name(const std::string& name)
     {
         std::snprintf(szFileName, sizeof szFileName, "C:\\%s", name.c_str());
     }
-    std::string HostPath(const std::string& name) const { return dir_ + "/" + name; }
+    std::string HostPath(const std::string& name) const { return tree_.path(name); }
 
     // A bitmap the test keeps and deletes at the end.
     void Keep(HBITMAP hbm) { kept_.push_back(hbm); }
@@ -104,7 +101,7 @@ protected:
     }
 
 private:
-    std::string dir_;
+    lx::test::HostTree tree_;
     HDC hdcMemory_ = 0;
     std::vector<HBITMAP> kept_;
 };

@@ -57,7 +57,7 @@ protected:
         tree.add("c/");
         reset();
     }
-    void reset() { lx::dos::reset_for_tests("C=" + tree.path("c"), tree.path("c")); }
+    void reset() { tree.start_in("C=c", "c"); }
     // A file whose contents are its own host name, so a lookup shows which file it found.
     void file(const std::string& host) const { tree.add("c/" + host, host); }
 
@@ -146,7 +146,7 @@ TEST_F(AliasTest, CollisionsSettledTheSameWayEveryTime)
         lx::test::HostTree t;
         t.add("c/");
         for (const std::string& h : order) t.add("c/" + h, h);
-        lx::dos::reset_for_tests("C=" + t.path("c"), t.path("c"));
+        t.start_in("C=c", "c");
         std::map<std::string, USHORT> shown = listing();
         ASSERT_EQ(shown.size(), 3u);
         std::vector<std::string> found;

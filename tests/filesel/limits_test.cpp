@@ -177,7 +177,7 @@ TEST_P(DeepDirectories, EveryPathOpenedNamesTheListedFile)
     start_in("C=c", std::string("c/") + c.cwd);
     std::string argument = c.argument;
     if (c.host_argument) {
-        auto form = lx::dos::drive_form_of_argument((tree / "c" / c.host_argument).string());
+        auto form = lx::dos::drive_form_of_argument(tree.path(std::string("c/") + c.host_argument));
         ASSERT_TRUE(form);
         argument = *form;
     }

@@ -9,8 +9,8 @@
 #include "platform/dos/names.h"
 #include "platform/dos/testing.h"
 #include "shell/lantorix.h"
+#include "tests/support/host_tree.h"
 #include "tests/support/lists_window.h"
-#include "tests/support/temp_tree.h"
 
 namespace {
 
@@ -26,19 +26,6 @@ struct ListsCase {
     Names files;
 };
 
-// The host paths of a drive mapping are relative to the tree in the table.
-std::string MapBelow(const lx::test::TempTree& tree, std::string_view drives)
-{
-    std::string mapping;
-    while (!drives.empty()) {
-        size_t end = drives.find(';');
-        std::string_view entry = drives.substr(0, end);
-        mapping += std::string(entry.substr(0, 2)) + (tree / entry.substr(2)).string() + ";";
-        drives = end == std::string_view::npos ? std::string_view{} : drives.substr(end + 1);
-    }
-    return mapping;
-}
-
 void PrintTo(const ListsCase& c, std::ostream* os)
 {
     *os << c.what;
@@ -49,9 +36,9 @@ class ListsTest : public lx::test::ListsWindowTest, public testing::WithParamInt
 TEST_P(ListsTest, FillsCurrentDirectoryDrivesDirectoriesAndFiles)
 {
     const ListsCase& c = GetParam();
-    lx::test::TempTree tree;
+    lx::test::HostTree tree;
     for (std::string_view p : c.tree) tree.add(p);
-    lx::dos::reset_for_tests(MapBelow(tree, c.drives), (tree / c.cwd).string());
+    tree.start_in(c.drives, c.cwd);
 
     // Each call begins by emptying its list, so a second pair gives the same lists.
     for (int pass = 0; pass < 2; pass++) {
@@ -117,10 +104,10 @@ class ListsAttributesTest : public lx::test::ListsWindowTest {};
 
 TEST_F(ListsAttributesTest, HiddenAndReadOnlyEntriesAreListed)
 {
-    lx::test::TempTree tree;
+    lx::test::HostTree tree;
     tree.add({"c/pics/.attic/", "c/pics/.secret.bmp", "c/pics/locked.bmp", "c/pics/open.bmp"});
-    std::filesystem::permissions(tree / "c/pics/locked.bmp", std::filesystem::perms::owner_read);
-    lx::dos::reset_for_tests(MapBelow(tree, "C=c"), (tree / "c/pics").string());
+    std::filesystem::permissions(tree.path("c/pics/locked.bmp"), std::filesystem::perms::owner_read);
+    tree.start_in("C=c", "c/pics");
 
     CHAR szBuffer[80];
     FillDirectoryList(client, szBuffer);

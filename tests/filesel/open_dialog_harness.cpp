@@ -86,14 +86,7 @@ void OpenDialogTest::TearDown()
 
 void OpenDialogTest::start_in(std::string_view drives, std::string_view cwd)
 {
-    std::string mapping;
-    while (!drives.empty()) {
-        size_t end = drives.find(';');
-        std::string_view entry = drives.substr(0, end);
-        mapping += std::string(entry.substr(0, 2)) + (tree / entry.substr(2)).string() + ";";
-        drives = end == std::string_view::npos ? std::string_view{} : drives.substr(end + 1);
-    }
-    lx::dos::reset_for_tests(mapping, (tree / cwd).string());
+    tree.start_in(drives, cwd);
 }
 
 USHORT OpenDialogTest::run(std::vector<Step> steps)

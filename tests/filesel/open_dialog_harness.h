@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/os2.h"
-#include "tests/support/temp_tree.h"
+#include "tests/support/host_tree.h"
 
 namespace lx::test {
 
@@ -49,7 +49,7 @@ protected:
 
     // WM_CONTROL from the two lists with LN_SELECT or LN_ENTER, and every WM_COMMAND.
     std::vector<Note> notes;
-    TempTree tree;
+    HostTree tree;
     HWND owner_frame = 0;
     HWND owner_client = 0;
 

@@ -205,17 +205,6 @@ void PrintTo(const DialogCase& c, std::ostream* os)
     *os << c.what;
 }
 
-std::string CurrentDirectory()
-{
-    USHORT usDrive = 0;
-    ULONG ulMap = 0;
-    DosQCurDisk(&usDrive, &ulMap);
-    CHAR szDir[64] = {};
-    USHORT cb = sizeof szDir;
-    DosQCurDir(0, szDir, &cb);
-    return std::string(1, char('@' + usDrive)) + ":\\" + szDir;
-}
-
 class OpenDialog : public lx::test::OpenDialogTest, public testing::WithParamInterface<DialogCase> {
 protected:
     void SetUp() override
@@ -236,7 +225,7 @@ TEST_P(OpenDialog, Scenario)
     EXPECT_STREQ(szFileName, c.file_name);
     EXPECT_EQ(notes, c.notes);
     EXPECT_EQ(lx::win::alarm_count() - alarms, c.alarms);
-    EXPECT_EQ(CurrentDirectory(), c.current);
+    EXPECT_EQ(lx::test::current_directory(), c.current);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialog, OpenDialog, testing::ValuesIn(kDialogCases));

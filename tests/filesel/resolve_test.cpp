@@ -6,7 +6,6 @@
 #include <string>
 
 #include "platform/dos/testing.h"
-#include "tests/dos/dos_test_util.h"
 #include "tests/support/host_tree.h"
 
 namespace {
@@ -88,7 +87,7 @@ protected:
     }
 
     lx::test::HostTree tree;
-    std::string setting_ = "C=" + tree.path("c") + ";B=" + tree.path("b");
+    std::string setting_ = tree.drives("C=c;B=b");
     std::string cwd_ = tree.path("c/pics");
     char out[96];
     char in[256];
@@ -142,7 +141,7 @@ TEST_F(ResolveTest, Edges)
 
 TEST_F(ResolveTest, DotDotAtTheRootIsAFileName)
 {
-    lx::dos::reset_for_tests("C=" + tree.path("c"), tree.path("c"));
+    tree.start_in("C=c", "c");
     EXPECT_EQ(resolve(".."), RESOLVE_FILE);
     expect_output(Out::Text, "C:\\..");
 }
@@ -164,7 +163,7 @@ constexpr const char* kDeep = "dddddddd.dd1/dddddddd.dd2/dddddddd.dd3/dddddddd.d
 TEST_F(ResolveTest, LongestFullPathFillsTheBuffer)
 {
     tree.add(std::string("c/") + kDeep + "/");
-    lx::dos::reset_for_tests("C=" + tree.path("c"), tree.path(std::string("c/") + kDeep));
+    tree.start_in("C=c", std::string("c/") + kDeep);
     EXPECT_EQ(resolve("abcdefgh.bmp"), RESOLVE_FILE);
     EXPECT_EQ(strlen(out), 79u);
     EXPECT_EQ(out[79], '\0');
@@ -176,7 +175,7 @@ TEST_F(ResolveTest, DirectoryTooDeepForTheQueryIsNeverEntered)
     // DDDDDDDD.DDX beside the last directory of kDeep would make a drive form of 64 characters;
     // started below it, its parent is current.
     tree.add(std::string("c/") + kDeep + "x/deeper/");
-    start_from("C=" + tree.path("c"), tree.path(std::string("c/") + kDeep + "x/deeper"));
+    start_from(tree.drives("C=c"), tree.path(std::string("c/") + kDeep + "x/deeper"));
     const std::string parent = "C:\\DDDDDDDD.DD1\\DDDDDDDD.DD2\\DDDDDDDD.DD3\\DDDDDDDD.DD4";
     const Example examples[] = {
         {"abcdefgh.bmp", RESOLVE_FILE, Out::Text, parent + "\\ABCDEFGH.BMP", parent},

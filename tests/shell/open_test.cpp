@@ -15,7 +15,7 @@
 #include "shell/client.h"
 #include "shell/lantorix.h"
 #include "tests/support/bmp_file.h"
-#include "tests/support/temp_tree.h"
+#include "tests/support/host_tree.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ protected:
         tree.add("c/pics/blue.bmp", lx::test::Os2Bitmap24(3, 3, 0x0000ff));
         tree.add("c/pics/broken.bmp", "BM this is no bitmap");
         tree.add("c/empty/");
-        lx::dos::reset_for_tests("C=" + (tree / "c").string(), (tree / "c/pics").string());
+        tree.start_in("C=c", "c/pics");
         std::memset(szFileName, 0, sizeof szFileName);
         hbmCurrent = 0;
         ULONG flags = FCF_TITLEBAR | FCF_SIZEBORDER;
@@ -114,7 +114,7 @@ protected:
         return std::find(calls.begin(), calls.end(), name) != calls.end();
     }
 
-    lx::test::TempTree tree;
+    lx::test::HostTree tree;
     HWND frame = 0, client = 0;
     SHORT pointer_during_load = 0;
     bool title_set = false;

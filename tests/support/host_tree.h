@@ -1,15 +1,23 @@
-// A temporary host directory for file-system tests, removed with its contents at the end.
+// A temporary host directory for tests, removed with its contents at the end, and the drives that
+// the file-system services map over it. The root is /tmp/lxXXXXXX: an 8.3 name, so that under the
+// default mapping (C: is the host's root) a path below it has a known drive form.
 #pragma once
 
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "platform/dos/testing.h"
+#include "platform/os2.h"
 
 namespace lx::test {
 
@@ -17,8 +25,8 @@ class HostTree {
 public:
     HostTree()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lx-dos-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        char pattern[] = "/tmp/lxXXXXXX";
+        if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
         root_ = std::filesystem::canonical(pattern).string();
     }
     ~HostTree()
@@ -37,12 +45,16 @@ public:
     void add(std::string_view relative, std::string_view bytes = {}) const
     {
         std::filesystem::path p = path(relative);
-        if (relative.back() == '/') {
+        if (!relative.empty() && relative.back() == '/') {
             std::filesystem::create_directories(p);
             return;
         }
         std::filesystem::create_directories(p.parent_path());
         std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    void add(std::initializer_list<std::string_view> relatives) const
+    {
+        for (std::string_view r : relatives) add(r);
     }
     void link(std::string_view target, std::string_view relative) const
     {
@@ -53,8 +65,46 @@ public:
         if (mkfifo(path(relative).c_str(), 0644) != 0) throw std::runtime_error("mkfifo failed");
     }
 
+    // A drive setting with the roots below the tree: "A=a;C=c" maps A: to <root>/a, C: to <root>/c.
+    std::string drives(std::string_view below) const
+    {
+        std::string setting;
+        while (!below.empty()) {
+            size_t end = below.find(';');
+            std::string_view entry = below.substr(0, end);
+            setting += std::string(entry.substr(0, 2)) + path(entry.substr(2)) + ";";
+            below = end == std::string_view::npos ? std::string_view{} : below.substr(end + 1);
+        }
+        return setting;
+    }
+    // The file-system services afresh on those drives, started in the directory `cwd` below the tree.
+    void start_in(std::string_view below, std::string_view cwd) const
+    {
+        lx::dos::reset_for_tests(drives(below), path(cwd));
+    }
+    // A path below the tree in the drive form of the default mapping: "C:\TMP\LX4K2QAB\PICS".
+    std::string dos(std::string_view relative = {}) const
+    {
+        std::string s = "C:" + root_ + (relative.empty() ? "" : "/" + std::string(relative));
+        std::transform(s.begin(), s.end(), s.begin(),
+                       [](unsigned char c) { return c == '/' ? '\\' : static_cast<char>(std::toupper(c)); });
+        return s;
+    }
+
 private:
     std::string root_;
 };
+
+// The current drive and directory, as "C:\PICS".
+inline std::string current_directory()
+{
+    USHORT drive = 0;
+    ULONG map = 0;
+    char dir[256] = {};
+    USHORT cb = sizeof dir;
+    DosQCurDisk(&drive, &map);
+    DosQCurDir(0, dir, &cb);
+    return std::string{static_cast<char>('@' + drive), ':', '\\'} + dir;
+}
 
 }  // namespace lx::test
