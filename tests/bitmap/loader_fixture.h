@@ -19,7 +19,7 @@
 #include "shell/lantorix.h"
 #include "tests/support/host_tree.h"
 
-namespace lx::testing {
+namespace lx::test {
 
 class LoaderTest : public ::testing::Test {
 protected:
@@ -106,4 +106,4 @@ private:
     std::vector<HBITMAP> kept_;
 };
 
-}  // namespace lx::testing
+}  // namespace lx::test

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/bmp_file.h"
+#include "tests/support/bitmap_file.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "platform/win/internal.h"
 #include "shell/client.h"
 #include "shell/lantorix.h"
-#include "tests/support/bmp_file.h"
+#include "tests/support/bitmap_file.h"
 #include "tests/support/host_tree.h"
 
 namespace {

@@ -1,14 +1,16 @@
 // Bitmap files of the 1.x layout made in memory for tests: a 14-byte file header, the 12-byte info
-// header, the colour table and the rows bottom first, each padded to 4 bytes.
+// header, the colour table and the rows bottom first, each padded to 4 bytes; and the same file in
+// the short-header layout.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/os2.h"
 
-namespace lx::testing {
+namespace lx::test {
 
 struct BitmapSpec {
     uint16_t cx = 1;
@@ -76,4 +78,17 @@ inline std::vector<BYTE> ShortHeader(std::vector<BYTE> file)
     return file;
 }
 
-}  // namespace lx::testing
+// A 24-bit file in the standard layout, as a string of bytes: rgb(x, y) gives 0xRRGGBB for the pel
+// x, y counted from the top-left corner.
+inline std::string Os2Bitmap24(uint16_t cx, uint16_t cy, const std::function<uint32_t(int, int)>& rgb)
+{
+    std::vector<BYTE> file = Os2Bitmap({cx, cy, 24, {}, [&](int x, int y) { return rgb(x, cy - 1 - y); }});
+    return std::string(file.begin(), file.end());
+}
+
+inline std::string Os2Bitmap24(uint16_t cx, uint16_t cy, uint32_t rgb)
+{
+    return Os2Bitmap24(cx, cy, [rgb](int, int) { return rgb; });
+}
+
+}  // namespace lx::test
