@@ -9,6 +9,7 @@
 #include "platform/dos/names.h"
 #include "platform/dos/testing.h"
 #include "shell/lantorix.h"
+#include "tests/support/dialog_driver.h"
 #include "tests/support/host_tree.h"
 #include "tests/support/lists_window.h"
 
@@ -31,7 +32,18 @@ void PrintTo(const ListsCase& c, std::ostream* os)
     *os << c.what;
 }
 
-class ListsTest : public lx::test::ListsWindowTest, public testing::WithParamInterface<ListsCase> {};
+using lx::test::item;
+using lx::test::list_items;
+using lx::test::window_text;
+
+class ListsWindowTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(lists.made()); }
+    lx::test::ListsWindow lists;
+    HWND client = lists.hwnd();
+};
+
+class ListsTest : public ListsWindowTest, public testing::WithParamInterface<ListsCase> {};
 
 TEST_P(ListsTest, FillsCurrentDirectoryDrivesDirectoriesAndFiles)
 {
@@ -47,9 +59,9 @@ TEST_P(ListsTest, FillsCurrentDirectoryDrivesDirectoriesAndFiles)
         FillDirectoryList(client, szBuffer);
         FillFileList(client);
         EXPECT_STREQ(szBuffer, c.curdir);
-        EXPECT_EQ(text(IDC_CURDIR), c.curdir);
-        EXPECT_EQ(items(IDC_DIRLIST), c.dirs);
-        EXPECT_EQ(items(IDC_FILELIST), c.files);
+        EXPECT_EQ(window_text(item(client, IDC_CURDIR)), c.curdir);
+        EXPECT_EQ(list_items(client, IDC_DIRLIST), c.dirs);
+        EXPECT_EQ(list_items(client, IDC_FILELIST), c.files);
     }
 }
 
@@ -100,7 +112,7 @@ const ListsCase kListsCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Lists, ListsTest, testing::ValuesIn(kListsCases));
 
-class ListsAttributesTest : public lx::test::ListsWindowTest {};
+class ListsAttributesTest : public ListsWindowTest {};
 
 TEST_F(ListsAttributesTest, HiddenAndReadOnlyEntriesAreListed)
 {
@@ -117,8 +129,8 @@ TEST_F(ListsAttributesTest, HiddenAndReadOnlyEntriesAreListed)
     Names dirs = {" C:", "..", attic}, files = {"LOCKED.BMP", "OPEN.BMP", secret};
     std::sort(dirs.begin() + 1, dirs.end());
     std::sort(files.begin(), files.end());
-    EXPECT_EQ(items(IDC_DIRLIST), dirs);
-    EXPECT_EQ(items(IDC_FILELIST), files);
+    EXPECT_EQ(list_items(client, IDC_DIRLIST), dirs);
+    EXPECT_EQ(list_items(client, IDC_FILELIST), files);
 }
 
 }  // namespace

@@ -13,51 +13,28 @@ MRESULT ListsClientProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
 
 }  // namespace
 
-void ListsWindowTest::SetUp()
+ListsWindow::ListsWindow()
 {
     static HAB hab = [] {
         HAB h = WinInitialize(0);
         WinCreateMsgQueue(h, 0);
-        WinRegisterClass(h, "ListsTestClient", ListsClientProc, 0, 0);
+        WinRegisterClass(h, "ListsWindow", ListsClientProc, 0, 0);
         return h;
     }();
-    ASSERT_NE(hab, 0u);
     ULONG flags = FCF_TITLEBAR | FCF_SIZEBORDER;
-    frame = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "ListsTestClient", "Lists", 0, 0, 0, &client);
-    ASSERT_NE(frame, 0u);
-    ASSERT_NE(WinCreateWindow(client, WC_STATIC, "", WS_VISIBLE | SS_TEXT, 0, 200, 300, 16, client, HWND_TOP,
-                              IDC_CURDIR, nullptr, nullptr),
-              0u);
-    ASSERT_NE(WinCreateWindow(client, WC_LISTBOX, "", WS_VISIBLE, 0, 0, 150, 190, client, HWND_TOP,
-                              IDC_DIRLIST, nullptr, nullptr),
-              0u);
-    ASSERT_NE(WinCreateWindow(client, WC_LISTBOX, "", WS_VISIBLE, 150, 0, 150, 190, client, HWND_TOP,
-                              IDC_FILELIST, nullptr, nullptr),
-              0u);
+    frame_ = hab ? WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "ListsWindow", "Lists", 0, 0, 0, &client_) : 0;
+    made_ = frame_ &&
+            WinCreateWindow(client_, WC_STATIC, "", WS_VISIBLE | SS_TEXT, 0, 200, 300, 16, client_, HWND_TOP,
+                            IDC_CURDIR, nullptr, nullptr) &&
+            WinCreateWindow(client_, WC_LISTBOX, "", WS_VISIBLE, 0, 0, 150, 190, client_, HWND_TOP,
+                            IDC_DIRLIST, nullptr, nullptr) &&
+            WinCreateWindow(client_, WC_LISTBOX, "", WS_VISIBLE, 150, 0, 150, 190, client_, HWND_TOP,
+                            IDC_FILELIST, nullptr, nullptr);
 }
 
-void ListsWindowTest::TearDown()
+ListsWindow::~ListsWindow()
 {
-    if (frame) WinDestroyWindow(frame);
-}
-
-std::vector<std::string> ListsWindowTest::items(USHORT id) const
-{
-    std::vector<std::string> out;
-    LONG count = LONGFROMMR(WinSendDlgItemMsg(client, id, LM_QUERYITEMCOUNT, MPVOID, MPVOID));
-    for (LONG i = 0; i < count; i++) {
-        CHAR buffer[80] = {};
-        WinSendDlgItemMsg(client, id, LM_QUERYITEMTEXT, MPFROM2SHORT(i, sizeof buffer), MPFROMP(buffer));
-        out.emplace_back(buffer);
-    }
-    return out;
-}
-
-std::string ListsWindowTest::text(USHORT id) const
-{
-    CHAR buffer[256] = {};
-    WinQueryWindowText(WinWindowFromID(client, id), sizeof buffer, buffer);
-    return buffer;
+    if (frame_) WinDestroyWindow(frame_);
 }
 
 }  // namespace lx::test

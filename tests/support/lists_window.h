@@ -1,27 +1,28 @@
-// A window holding the three controls that the lists fill, as the Open-file dialog has them, with
-// the file-system services started on a temporary tree.
+// A hidden window holding the three controls that the lists fill, placed as the Open-file dialog
+// has them: IDC_CURDIR, IDC_DIRLIST and IDC_FILELIST. For the lists' tests and benchmarks, on the
+// file-system services as the caller has started them.
 #pragma once
-
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
 
 #include "platform/os2.h"
 
 namespace lx::test {
 
-class ListsWindowTest : public testing::Test {
-protected:
-    void SetUp() override;
-    void TearDown() override;
+class ListsWindow {
+public:
+    ListsWindow();
+    ~ListsWindow();
+    ListsWindow(const ListsWindow&) = delete;
+    ListsWindow& operator=(const ListsWindow&) = delete;
 
-    // The texts of a list, top to bottom.
-    std::vector<std::string> items(USHORT id) const;
-    std::string text(USHORT id) const;
+    // Whether the window and its three controls were made.
+    bool made() const { return made_; }
+    // The parent of the three controls.
+    HWND hwnd() const { return client_; }
 
-    HWND frame = 0;
-    HWND client = 0;  // the parent of IDC_CURDIR, IDC_DIRLIST and IDC_FILELIST
+private:
+    HWND frame_ = 0;
+    HWND client_ = 0;
+    bool made_ = false;
 };
 
 }  // namespace lx::test

@@ -9,12 +9,12 @@
 
 #include "platform/win/style.h"
 #include "platform/win/window.h"
-#include "tests/support/dialog_harness.h"
+#include "tests/support/dialog_driver.h"
 
 namespace lx::test {
 namespace {
 
-using Picture = DialogHarness;
+using Picture = DialogTest;
 
 void paint_everything()
 {
@@ -85,7 +85,7 @@ TEST_F(Picture, ShowsFocusSelectionAndTheDefaultButton)
         WinSendDlgItemMsg(dlg, kDirList, LM_SELECTITEM, MPFROMSHORT(3), MPFROMSHORT(TRUE));
         WinSetDlgItemText(dlg, kFileName, "DOG.BMP");
     };
-    run({[](HWND dlg) { WinSetFocus(HWND_DESKTOP, item(dlg, kDirList)); },
+    run({Focus(kDirList),
          [](HWND dlg) {
              paint_everything();
              gpi::Surface s = framebuffer_of(dlg);
@@ -103,7 +103,7 @@ TEST_F(Picture, ShowsFocusSelectionAndTheDefaultButton)
              EXPECT_NE(pel(s, item(dlg, DID_CANCEL), 1, 8), win::style::colour::dark);
              EXPECT_GT(colours_in(s, item(dlg, DID_CANCEL)).size(), 4u) << "a label is drawn";
          },
-         [](HWND) { press(VK_BACKTAB); },  // to the entry field, its text selected
+         Press(VK_BACKTAB),  // to the entry field, its text selected
          [](HWND dlg) {
              paint_everything();
              gpi::Surface s = framebuffer_of(dlg);
@@ -124,7 +124,7 @@ TEST_F(Picture, ShowsFocusSelectionAndTheDefaultButton)
                                "C:\\PICTURES\\HOLIDAY\\1990\\SUMMER\\BEACH\\EVENING\\SUNSET.BMP");
              WinSetFocus(HWND_DESKTOP, item(dlg, kFileName));
          },
-         [](HWND) { press(VK_END); },
+         Press(VK_END),
          [&](HWND dlg) {
              paint_everything();
              gpi::Surface s = framebuffer_of(dlg);

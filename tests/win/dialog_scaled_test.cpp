@@ -16,7 +16,7 @@
 #include "platform/win/style.h"
 #include "platform/win/testing.h"
 #include "shell/lantorix.h"
-#include "tests/support/dialog_harness.h"
+#include "tests/support/dialog_driver.h"
 
 namespace lx::test {
 namespace {
@@ -29,13 +29,13 @@ LONG at_scale(LONG pels_at_1x)
     return static_cast<LONG>(std::lround(pels_at_1x * kScale));
 }
 
-class LX_TEST_SUITE : public DialogHarness {
+class LX_TEST_SUITE : public DialogTest {
 protected:
     static void SetUpTestSuite() { setenv("LANTORIX_SCALE", LX_TEST_SCALE_TEXT, 1); }
     void SetUp() override
     {
         ASSERT_EQ(host::display_scale(), kScale);
-        DialogHarness::SetUp();
+        DialogTest::SetUp();
     }
 };
 
@@ -88,7 +88,7 @@ TEST_F(LX_TEST_SUITE, TheOpenDialogAndItsItemsGrowByTheScale)
             EXPECT_EQ(box_of(item(d, DID_OK)), at_scale(Box{64, 16, 128, 32}));
             EXPECT_EQ(box_of(item(d, IDC_FILELIST)), at_scale(Box{268, 64, 184, 128}));
         }},
-        {}, IDD_OPEN);
+        {}, {IDD_OPEN});
     EXPECT_NE(dlg, 0u);
 }
 
@@ -109,7 +109,7 @@ TEST_F(LX_TEST_SUITE, TheDialogBorderIsMadeOfLinesOfTheScalesWholePart)
                 EXPECT_EQ(s.row(y)[s.cx - 1 - i], right) << "right edge, " << i << " pels in";
             }
         }},
-        {}, IDD_ABOUT);
+        {}, {IDD_ABOUT});
 }
 
 TEST_F(LX_TEST_SUITE, TheAboutIconIsMagnifiedByTheScalesWholePart)
@@ -134,7 +134,7 @@ TEST_F(LX_TEST_SUITE, TheAboutIconIsMagnifiedByTheScalesWholePart)
             }
             EXPECT_EQ(wrong, 0);
         }},
-        {}, IDD_ABOUT);
+        {}, {IDD_ABOUT});
 }
 
 // A magnified 1x text would be made of whole blocks of kWhole x kWhole pels; text rendered at the
@@ -160,7 +160,7 @@ TEST_F(LX_TEST_SUITE, TextIsRenderedAtTheScaledSizeNotMagnified)
             EXPECT_GT(ink, 50);
             EXPECT_GT(split_blocks, ink / 4);
         }},
-        {}, IDD_OPEN);
+        {}, {IDD_OPEN});
 }
 
 }  // namespace

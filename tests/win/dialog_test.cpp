@@ -9,13 +9,13 @@
 #include "platform/resources.h"
 #include "platform/trace.h"
 #include "platform/win/internal.h"
-#include "tests/support/dialog_harness.h"
-#include "tests/support/template_builder.h"
+#include "tests/support/dialog_driver.h"
+#include "tests/support/templates.h"
 
 namespace lx::test {
 namespace {
 
-using Scenario = DialogHarness;
+using Scenario = DialogTest;
 
 TEST_F(Scenario, RunsModallyOverADisabledOwnerAndGivesTheFocusBack)
 {
@@ -35,13 +35,13 @@ TEST_F(Scenario, RunsModallyOverADisabledOwnerAndGivesTheFocusBack)
 
 TEST_F(Scenario, TheOwnerStillPaintsUnderTheDialog)
 {
-    int before = 0;
+    size_t before = 0;
     run({[&](HWND) {
-             before = owner_paints;
+             before = count_of(owner_client, WM_PAINT);
              WinInvalidateRect(owner_client, nullptr, FALSE);
          },
          [&](HWND dlg) {
-             EXPECT_GT(owner_paints, before);
+             EXPECT_GT(count_of(owner_client, WM_PAINT), before);
              WinDismissDlg(dlg, 0);
          }});
 }
@@ -112,7 +112,7 @@ TEST_F(Scenario, TabAndShiftTabGoRoundTheTabStopsInTemplateOrder)
         steps.push_back([=](HWND) { press(m.vk, m.flags); });
         steps.push_back([&](HWND) { seen.push_back(focus_id()); });
     }
-    steps.push_back([](HWND dlg) { WinDismissDlg(dlg, 0); });
+    steps.push_back(Dismiss(0));
     run(steps);
     std::vector<USHORT> expected;
     for (const auto& m : moves) expected.push_back(m.expected_focus);
@@ -121,25 +121,22 @@ TEST_F(Scenario, TabAndShiftTabGoRoundTheTabStopsInTemplateOrder)
 
 TEST_F(Scenario, FocusChangesNotifyTheDialog)
 {
-    run({[](HWND) { press(VK_TAB); }, [](HWND) { press(VK_TAB); }, [](HWND) { press(VK_TAB); },
-         [](HWND dlg) { WinDismissDlg(dlg, 0); }});
+    run({Press(VK_TAB), Press(VK_TAB), Press(VK_TAB), Dismiss(0)});
     std::vector<Note> expected = {
         {WM_CONTROL, kFileName, EN_SETFOCUS}, {WM_CONTROL, kFileName, EN_KILLFOCUS},
         {WM_CONTROL, kDirList, LN_SETFOCUS},  {WM_CONTROL, kDirList, LN_KILLFOCUS},
         {WM_CONTROL, kFileList, LN_SETFOCUS}, {WM_CONTROL, kFileList, LN_KILLFOCUS},
     };
-    EXPECT_EQ(notes, expected);
+    EXPECT_EQ(notes(), expected);
 }
 
 TEST_F(Scenario, ArrowsMoveWithinAGroupOnly)
 {
     std::vector<USHORT> seen;
     auto look = [&](HWND) { seen.push_back(focus_id()); };
-    run({[](HWND) { press(VK_DOWN); }, look,  // the entry field is alone in its group
-         [](HWND) { press(VK_TAB); }, [](HWND) { press(VK_RIGHT); }, look, [](HWND) { press(VK_RIGHT); },
-         look, [](HWND) { press(VK_LEFT); }, look,
-         [](HWND dlg) { WinSetFocus(HWND_DESKTOP, item(dlg, DID_OK)); }, [](HWND) { press(VK_RIGHT); }, look,
-         [](HWND dlg) { WinDismissDlg(dlg, 0); }});
+    run({Press(VK_DOWN), look,  // the entry field is alone in its group
+         Press(VK_TAB), Press(VK_RIGHT), look, Press(VK_RIGHT), look, Press(VK_LEFT), look, Focus(DID_OK),
+         Press(VK_RIGHT), look, Dismiss(0)});
     EXPECT_EQ(seen, (std::vector<USHORT>{kFileName, kFileList, kDirList, kFileList, DID_OK}));
 }
 
@@ -155,43 +152,34 @@ void PrintTo(const Ending& c, std::ostream* os)
     *os << c.name;
 }
 
-class DialogEnding : public DialogHarness, public testing::WithParamInterface<Ending> {};
+class DialogEnding : public DialogTest, public testing::WithParamInterface<Ending> {};
 
 TEST_P(DialogEnding, GivesTheCommandAndTheResult)
 {
     EXPECT_EQ(run(GetParam().steps), GetParam().result);
     ASSERT_FALSE(codes(WM_COMMAND, GetParam().command.id).empty());
-    EXPECT_EQ(notes.back(), GetParam().command);
-}
-
-Step focus_on(USHORT id)
-{
-    return [id](HWND dlg) { WinSetFocus(HWND_DESKTOP, item(dlg, id)); };
+    EXPECT_EQ(notes().back(), GetParam().command);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, DialogEnding,
     testing::Values(
         Ending{"NewlineInTheEntryFieldPushesTheDefault",
-               {[](HWND) { press(VK_NEWLINE); }},
+               {Press(VK_NEWLINE)},
                DID_OK,
                {WM_COMMAND, DID_OK, CMDSRC_PUSHBUTTON}},
-        Ending{"EnterPushesTheDefault",
-               {[](HWND) { press(VK_ENTER); }},
-               DID_OK,
-               {WM_COMMAND, DID_OK, CMDSRC_PUSHBUTTON}},
+        Ending{"EnterPushesTheDefault", {Press(VK_ENTER)}, DID_OK, {WM_COMMAND, DID_OK, CMDSRC_PUSHBUTTON}},
         Ending{"EnterPushesTheFocusedButton",
-               {focus_on(DID_CANCEL), [](HWND) { press(VK_NEWLINE); }},
+               {Focus(DID_CANCEL), Press(VK_NEWLINE)},
                DID_CANCEL,
                {WM_COMMAND, DID_CANCEL, CMDSRC_PUSHBUTTON}},
-        Ending{
-            "EscCancels", {[](HWND) { press(VK_ESC); }}, DID_CANCEL, {WM_COMMAND, DID_CANCEL, CMDSRC_OTHER}},
+        Ending{"EscCancels", {Press(VK_ESC)}, DID_CANCEL, {WM_COMMAND, DID_CANCEL, CMDSRC_OTHER}},
         Ending{"EscCancelsFromAList",
-               {focus_on(kFileList), [](HWND) { press(VK_ESC); }},
+               {Focus(kFileList), Press(VK_ESC)},
                DID_CANCEL,
                {WM_COMMAND, DID_CANCEL, CMDSRC_OTHER}},
         Ending{"SpaceReleasePushesTheFocusedButton",
-               {focus_on(DID_CANCEL), [](HWND) { press(VK_SPACE); }, [](HWND) { press(VK_SPACE, KC_KEYUP); }},
+               {Focus(DID_CANCEL), Press(VK_SPACE), Press(VK_SPACE, KC_KEYUP)},
                DID_CANCEL,
                {WM_COMMAND, DID_CANCEL, CMDSRC_PUSHBUTTON}},
         Ending{"ClickOnOpen",
@@ -266,8 +254,7 @@ TEST_F(Scenario, QuitEndsTheDialogAndTheLoopOutside)
 
 TEST_F(Scenario, TheDialogGivesItsFocusBackToTheLastControl)
 {
-    run({[](HWND dlg) { WinSetFocus(HWND_DESKTOP, item(dlg, kFileList)); },
-         [](HWND dlg) { WinSetFocus(HWND_DESKTOP, dlg); },
+    run({Focus(kFileList), [](HWND dlg) { WinSetFocus(HWND_DESKTOP, dlg); },
          [](HWND dlg) {
              EXPECT_EQ(focus_id(), kFileList);
              WinDismissDlg(dlg, 0);
@@ -276,7 +263,7 @@ TEST_F(Scenario, TheDialogGivesItsFocusBackToTheLastControl)
 
 TEST_F(Scenario, ADialogInsideItsOwnersWindowStillTakesInput)
 {
-    EXPECT_EQ(run({[](HWND) { press(VK_ESC); }}, {}, kOpenLikeDialog, owner_client), DID_CANCEL);
+    EXPECT_EQ(run({Press(VK_ESC)}, {}, {.parent = owner_client}), DID_CANCEL);
     EXPECT_TRUE(WinIsWindowEnabled(owner_frame));
 }
 
@@ -290,11 +277,11 @@ TEST_F(Scenario, MalformedOrMissingTemplatesShowNothing)
     add_resources(std::span(&entry, 1));
 
     TraceRecorder trace;
-    EXPECT_EQ(WinDlgBox(HWND_DESKTOP, owner_client, dialog_proc, 0, 101, nullptr), DID_ERROR);
-    EXPECT_EQ(WinDlgBox(HWND_DESKTOP, owner_client, dialog_proc, 0, 999, nullptr), DID_ERROR);
-    EXPECT_EQ(WinDlgBox(HWND_DESKTOP, owner_client, dialog_proc, 5, kOpenLikeDialog, nullptr), DID_ERROR);
+    EXPECT_EQ(WinDlgBox(HWND_DESKTOP, owner_client, WinDefDlgProc, 0, 101, nullptr), DID_ERROR);
+    EXPECT_EQ(WinDlgBox(HWND_DESKTOP, owner_client, WinDefDlgProc, 0, 999, nullptr), DID_ERROR);
+    EXPECT_EQ(WinDlgBox(HWND_DESKTOP, owner_client, WinDefDlgProc, 5, kOpenLikeDialog, nullptr), DID_ERROR);
     for (const auto& call : trace.calls()) EXPECT_NE(call, "WinCreateWindow");
-    EXPECT_EQ(WinDlgBox(0xdead, owner_client, dialog_proc, 0, kOpenLikeDialog, nullptr),
+    EXPECT_EQ(WinDlgBox(0xdead, owner_client, WinDefDlgProc, 0, kOpenLikeDialog, nullptr),
               DID_ERROR);  // no parent
     EXPECT_TRUE(WinIsWindowEnabled(owner_frame));
 }

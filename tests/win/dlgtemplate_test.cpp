@@ -5,7 +5,7 @@
 #include <functional>
 #include <random>
 
-#include "tests/support/template_builder.h"
+#include "tests/support/templates.h"
 
 namespace lx::win {
 namespace {

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/win/internal.h"
-#include "tests/support/dialog_harness.h"
+#include "tests/support/dialog_driver.h"
 
 namespace lx::test {
 namespace {
 
-using EntryField = DialogHarness;
+using EntryField = DialogTest;
 
 std::pair<USHORT, USHORT> selection(HWND dlg)
 {
@@ -51,21 +51,17 @@ Step keys(std::vector<std::pair<USHORT, USHORT>> vks)
         for (auto [vk, flags] : vks) press(vk, flags);
     };
 }
-Step chars(const char* s)
-{
-    return [=](HWND) { type_text(s); };
-}
 
 void PrintTo(const Edit& c, std::ostream* os)
 {
     *os << c.what;
 }
 
-class EntryFieldEditing : public DialogHarness, public testing::WithParamInterface<Edit> {};
+class EntryFieldEditing : public DialogTest, public testing::WithParamInterface<Edit> {};
 
 TEST_P(EntryFieldEditing, GivesTextAndSelection)
 {
-    std::vector<Step> steps = {chars("PICS")};
+    std::vector<Step> steps = {TypeText("PICS")};
     for (const Step& s : GetParam().keys) steps.push_back(s);
     std::string text;
     std::pair<USHORT, USHORT> sel;
@@ -82,19 +78,20 @@ TEST_P(EntryFieldEditing, GivesTextAndSelection)
 INSTANTIATE_TEST_SUITE_P(
     Keys, EntryFieldEditing,
     testing::Values(
-        Edit{"HomeThenType", {keys({{VK_HOME, 0}}), chars("C:\\")}, "C:\\PICS", {3, 3}},
+        Edit{"HomeThenType", {keys({{VK_HOME, 0}}), TypeText("C:\\")}, "C:\\PICS", {3, 3}},
         Edit{"Backspace", {keys({{VK_BACKSPACE, 0}})}, "PIC", {3, 3}},
         Edit{"LeftAndDelete", {keys({{VK_LEFT, 0}, {VK_LEFT, 0}, {VK_DELETE, 0}})}, "PIS", {2, 2}},
         Edit{"ShiftLeftSelects", {keys({{VK_LEFT, KC_SHIFT}, {VK_LEFT, KC_SHIFT}})}, "PICS", {2, 4}},
-        Edit{"ShiftHomeThenTypeReplaces", {keys({{VK_HOME, KC_SHIFT}}), chars("X")}, "X", {1, 1}},
+        Edit{"ShiftHomeThenTypeReplaces", {keys({{VK_HOME, KC_SHIFT}}), TypeText("X")}, "X", {1, 1}},
         Edit{"EndAfterHome", {keys({{VK_HOME, 0}, {VK_END, 0}})}, "PICS", {4, 4}},
-        Edit{"InsertTogglesOverwrite", {keys({{VK_HOME, 0}, {VK_INSERT, 0}}), chars("TA")}, "TACS", {2, 2}},
+        Edit{
+            "InsertTogglesOverwrite", {keys({{VK_HOME, 0}, {VK_INSERT, 0}}), TypeText("TA")}, "TACS", {2, 2}},
         Edit{"InsertTwiceInsertsAgain",
-             {keys({{VK_HOME, 0}, {VK_INSERT, 0}, {VK_INSERT, 0}}), chars("TA")},
+             {keys({{VK_HOME, 0}, {VK_INSERT, 0}, {VK_INSERT, 0}}), TypeText("TA")},
              "TAPICS",
              {2, 2}},
         Edit{"CtrlShiftLeftSelectsAWord",
-             {chars(".BMP"), keys({{VK_LEFT, KC_CTRL | KC_SHIFT}, {VK_LEFT, KC_CTRL | KC_SHIFT}})},
+             {TypeText(".BMP"), keys({{VK_LEFT, KC_CTRL | KC_SHIFT}, {VK_LEFT, KC_CTRL | KC_SHIFT}})},
              "PICS.BMP",
              {0, 8}},
         Edit{"AltGrSymbolsAreTyped",
@@ -142,7 +139,7 @@ TEST_F(EntryField, ClipboardKeys)
          },
          "C:\\A.BMP", "C:\\A.BMP\r\nsecond line"},
     };
-    std::vector<Step> steps = {chars("HELLO")};
+    std::vector<Step> steps = {TypeText("HELLO")};
     for (const Case& c : cases) {
         steps.push_back(c.act);
         steps.push_back([&c](HWND dlg) {
@@ -150,14 +147,14 @@ TEST_F(EntryField, ClipboardKeys)
             EXPECT_EQ(lx::win::clipboard_text(), c.clipboard) << c.what;
         });
     }
-    steps.push_back([](HWND dlg) { WinDismissDlg(dlg, 0); });
+    steps.push_back(Dismiss(0));
     run(steps);
 }
 
 TEST_F(EntryField, TabSelectsTheTextAndAClickPlacesTheCaret)
 {
-    run({[](HWND dlg) { WinSetDlgItemText(dlg, kFileName, "C:\\PICS\\CAT.BMP"); },
-         [](HWND) { press(VK_TAB); }, [](HWND) { press(VK_BACKTAB); },
+    run({[](HWND dlg) { WinSetDlgItemText(dlg, kFileName, "C:\\PICS\\CAT.BMP"); }, Press(VK_TAB),
+         Press(VK_BACKTAB),
          [](HWND dlg) {
              EXPECT_EQ(focus_id(), kFileName);
              EXPECT_EQ(selection(dlg), (std::pair<USHORT, USHORT>{0, 15}));

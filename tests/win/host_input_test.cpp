@@ -4,118 +4,60 @@
 #include <gtest/gtest.h>
 
 #include "platform/win/internal.h"
-#include "platform/win/window.h"
-#include "tests/support/dialog_harness.h"
+#include "platform/win/testing.h"
+#include "tests/support/dialog_driver.h"
+#include "tests/support/host_input.h"
 
 namespace lx::test {
 namespace {
 
-using HostInput = DialogHarness;
+using HostInput = DialogTest;
 
-uint32_t host_id(HWND dlg)
+// A key pressed and released.
+void press_key(SDL_Keycode key, Uint16 mod = KMOD_NONE, const char* text = nullptr)
 {
-    win::Window* w = win::find_window(dlg);
-    return w && w->host ? w->host->id() : 0;
+    host_key_down(key, mod, text);
+    host_key_up(key, mod);
 }
 
-void push_key(HWND dlg, SDL_Keycode sym, SDL_Scancode scan, Uint16 mod = KMOD_NONE,
-              const char* text = nullptr)
-{
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.windowID = host_id(dlg);
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.sym = sym;
-    e.key.keysym.scancode = scan;
-    e.key.keysym.mod = mod;
-    SDL_PushEvent(&e);
-    if (text) {
-        SDL_Event t{};
-        t.type = SDL_TEXTINPUT;
-        t.text.windowID = host_id(dlg);
-        SDL_strlcpy(t.text.text, text, sizeof t.text.text);
-        SDL_PushEvent(&t);
-    }
-    e.type = SDL_KEYUP;
-    e.key.state = SDL_RELEASED;
-    SDL_PushEvent(&e);
-}
-
-void push_text(HWND dlg, const char* utf8)
-{
-    SDL_Event t{};
-    t.type = SDL_TEXTINPUT;
-    t.text.windowID = host_id(dlg);
-    SDL_strlcpy(t.text.text, utf8, sizeof t.text.text);
-    SDL_PushEvent(&t);
-}
-
-// A press and release of the left button at a point of a control, `clicks` counting as the host does.
+// A press and release of the left button at a point of a control, the pointer moved there first.
 void push_click(HWND dlg, HWND control, LONG x, LONG y, int clicks = 1)
 {
     RECTL r = win::window_rect_in_parent(control);
-    RECTL d;
-    WinQueryWindowRect(dlg, &d);
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.windowID = host_id(dlg);
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = SDL_PRESSED;
-    e.button.clicks = static_cast<Uint8>(clicks);
-    e.button.x = static_cast<Sint32>(r.xLeft + x);
-    e.button.y = static_cast<Sint32>(d.yTop - 1 - (r.yBottom + y));
-    SDL_Event motion{};
-    motion.type = SDL_MOUSEMOTION;
-    motion.motion.windowID = e.button.windowID;
-    motion.motion.x = e.button.x;
-    motion.motion.y = e.button.y;
-    SDL_PushEvent(&motion);
-    SDL_PushEvent(&e);
-    e.type = SDL_MOUSEBUTTONUP;
-    e.button.state = SDL_RELEASED;
-    SDL_PushEvent(&e);
-}
-
-void push_wheel(HWND dlg, int notches)
-{
-    SDL_Event e{};
-    e.type = SDL_MOUSEWHEEL;
-    e.wheel.windowID = host_id(dlg);
-    e.wheel.y = notches;
-    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-    SDL_PushEvent(&e);
+    host_motion(dlg, r.xLeft + x, r.yBottom + y);
+    host_button(dlg, r.xLeft + x, r.yBottom + y, true, clicks);
+    host_button(dlg, r.xLeft + x, r.yBottom + y, false, clicks);
 }
 
 TEST_F(HostInput, KeysAndTypedTextReachTheFocusedControlThenTheDialog)
 {
-    USHORT result = run({[](HWND dlg) {
-                             ASSERT_NE(host_id(dlg), 0u);
-                             push_key(dlg, SDLK_c, SDL_SCANCODE_C, KMOD_NONE, "c");
-                             push_text(dlg, "af\xc3\xa9");    // "afé": é is 0x82 in code page 850
-                             push_text(dlg, "\xe2\x82\xac");  // the euro sign is not in it: refused
-                         },
-                         [](HWND dlg) {
-                             EXPECT_EQ(item_text(dlg, kFileName), "caf\x82");
-                             push_key(dlg, SDLK_LEFT, SDL_SCANCODE_LEFT, KMOD_LSHIFT);
-                             push_key(dlg, SDLK_x, SDL_SCANCODE_X, KMOD_LCTRL);
-                         },
-                         [](HWND dlg) {
-                             EXPECT_EQ(item_text(dlg, kFileName), "caf");
-                             EXPECT_EQ(win::clipboard_text(), "\x82");
-                             push_key(dlg, SDLK_TAB, SDL_SCANCODE_TAB, KMOD_NONE, "\t");
-                         },
-                         [](HWND) { EXPECT_EQ(focus_id(), kDirList); },
-                         [](HWND dlg) { push_key(dlg, SDLK_TAB, SDL_SCANCODE_TAB, KMOD_LSHIFT); },
-                         [](HWND) { EXPECT_EQ(focus_id(), kFileName); },
-                         [](HWND dlg) { push_key(dlg, SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_NONE, "\r"); }});
+    USHORT result =
+        run({[](HWND dlg) {
+                 ASSERT_NE(win::testing::host_window_id(dlg), 0u);
+                 press_key(SDLK_c, KMOD_NONE, "c");
+                 host_text("af\xc3\xa9");    // "afé": é is 0x82 in code page 850
+                 host_text("\xe2\x82\xac");  // the euro sign is not in it: refused
+             },
+             [](HWND dlg) {
+                 EXPECT_EQ(item_text(dlg, kFileName), "caf\x82");
+                 press_key(SDLK_LEFT, KMOD_LSHIFT);
+                 press_key(SDLK_x, KMOD_LCTRL);
+             },
+             [](HWND dlg) {
+                 EXPECT_EQ(item_text(dlg, kFileName), "caf");
+                 EXPECT_EQ(win::clipboard_text(), "\x82");
+                 press_key(SDLK_TAB, KMOD_NONE, "\t");
+             },
+             [](HWND) { EXPECT_EQ(focus_id(), kDirList); }, [](HWND) { press_key(SDLK_TAB, KMOD_LSHIFT); },
+             [](HWND) { EXPECT_EQ(focus_id(), kFileName); },
+             [](HWND) { press_key(SDLK_RETURN, KMOD_NONE, "\r"); }});
     EXPECT_EQ(result, DID_OK);
-    EXPECT_EQ(notes.back(), (Note{WM_COMMAND, DID_OK, CMDSRC_PUSHBUTTON}));
+    EXPECT_EQ(notes().back(), (Note{WM_COMMAND, DID_OK, CMDSRC_PUSHBUTTON}));
 }
 
 TEST_F(HostInput, EscapeKeyCancels)
 {
-    EXPECT_EQ(run({[](HWND dlg) { push_key(dlg, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE, "\x1b"); }}),
-              DID_CANCEL);
+    EXPECT_EQ(run({[](HWND) { press_key(SDLK_ESCAPE, KMOD_NONE, "\x1b"); }}), DID_CANCEL);
 }
 
 TEST_F(HostInput, ClicksDoubleClicksAndTheWheelOnAList)
@@ -141,45 +83,38 @@ TEST_F(HostInput, ClicksDoubleClicksAndTheWheelOnAList)
          [](HWND dlg) {
              POINTL p = list_row_centre(item(dlg, kDirList), 0);
              push_click(dlg, item(dlg, kDirList), p.x, p.y);  // puts the pointer over the list
-             push_wheel(dlg, -1);
+             host_wheel(dlg, -1);
          },
          [](HWND dlg) {
              EXPECT_EQ(LONGFROMMR(WinSendDlgItemMsg(dlg, kDirList, LM_QUERYTOPINDEX, MPVOID, MPVOID)), 3u);
              RECTL r = win::window_rect_in_parent(item(dlg, DID_CANCEL));
              push_click(dlg, item(dlg, DID_CANCEL), (r.xRight - r.xLeft) / 2, (r.yTop - r.yBottom) / 2);
          },
-         [](HWND dlg) { WinDismissDlg(dlg, 9); }},
+         Dismiss(9)},
         fill);
     std::vector<USHORT> expected = {LN_SETFOCUS, LN_SELECT, LN_SELECT,   LN_ENTER,
                                     LN_SELECT,   LN_SCROLL, LN_KILLFOCUS};
     EXPECT_EQ(codes(WM_CONTROL, kDirList), expected);
-    EXPECT_EQ(notes.back(), (Note{WM_COMMAND, DID_CANCEL, CMDSRC_PUSHBUTTON}));
+    EXPECT_EQ(notes().back(), (Note{WM_COMMAND, DID_CANCEL, CMDSRC_PUSHBUTTON}));
 }
 
+// A click on the owner, 40 pels in from its top-left corner.
 void push_owner_click(HWND owner_frame)
 {
-    win::Window* w = win::find_window(owner_frame);
-    ASSERT_TRUE(w && w->host);
-    SDL_Event e{};
-    e.type = SDL_MOUSEBUTTONDOWN;
-    e.button.windowID = w->host->id();
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = SDL_PRESSED;
-    e.button.clicks = 1;
-    e.button.x = 40;
-    e.button.y = 40;
-    SDL_PushEvent(&e);
-    e.type = SDL_MOUSEBUTTONUP;
-    e.button.state = SDL_RELEASED;
-    SDL_PushEvent(&e);
+    RECTL r;
+    WinQueryWindowRect(owner_frame, &r);
+    host_button(owner_frame, 40, r.yTop - 1 - 40, true);
+    host_button(owner_frame, 40, r.yTop - 1 - 40, false);
 }
 
 TEST_F(HostInput, TheOwnerTakesNoInputWhileTheDialogRuns)
 {
-    owner_inputs = 0;
+    auto owner_inputs = [&] {
+        return count_of(owner_client, WM_BUTTON1DOWN) + count_of(owner_client, WM_CHAR);
+    };
     run({[&](HWND) { push_owner_click(owner_frame); },
          [&](HWND dlg) {
-             EXPECT_EQ(owner_inputs, 0);
+             EXPECT_EQ(owner_inputs(), 0u);
              EXPECT_EQ(focus_id(), kFileName);
              WinDismissDlg(dlg, 0);
          }});
@@ -187,7 +122,7 @@ TEST_F(HostInput, TheOwnerTakesNoInputWhileTheDialogRuns)
     push_owner_click(owner_frame);
     QMSG qmsg;
     while (WinPeekMsg(0, &qmsg, 0, 0, 0, PM_REMOVE)) WinDispatchMsg(0, &qmsg);
-    EXPECT_EQ(owner_inputs, 1);
+    EXPECT_EQ(owner_inputs(), 1u);
 }
 
 }  // namespace

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "platform/win/listbox.h"
-#include "tests/support/dialog_harness.h"
+#include "tests/support/dialog_driver.h"
 
 namespace lx::test {
 namespace {
 
-using ListBox = DialogHarness;
+using ListBox = DialogTest;
 
 LONG send(HWND dlg, USHORT id, USHORT msg, MPARAM mp1 = MPVOID, MPARAM mp2 = MPVOID)
 {
@@ -180,22 +180,9 @@ POINTL row_point(LONG row)
     return POINTL{40, 127 - row * 18 - 9};
 }
 
-Step key(USHORT vk)
-{
-    return [=](HWND) { press(vk); };
-}
-Step letter(char c)
-{
-    return [=](HWND) { type(static_cast<unsigned char>(c)); };
-}
 Step wheel_on(USHORT id, bool down)
 {
     return [=](HWND dlg) { wheel(item(dlg, id), down); };
-}
-
-Note ctl(USHORT id, USHORT code)
-{
-    return {WM_CONTROL, id, code};
 }
 
 // A list holds 32,767 items, so that every index fits 16 bits: one more is refused, whichever way
@@ -216,7 +203,7 @@ TEST_F(ListBox, HoldsAtMost32767Items)
              EXPECT_EQ(text_of(dlg, kFileList, 0), "N00000");
              WinSetFocus(HWND_DESKTOP, item(dlg, kFileList));
          },
-         key(VK_END), key(VK_NEWLINE),
+         Press(VK_END), Press(VK_NEWLINE),
          [&](HWND dlg) {
              last = selection(dlg, kFileList);
              last_text = text_of(dlg, kFileList, last);
@@ -236,83 +223,109 @@ TEST_F(ListBox, MouseKeysWheelAndFocusGiveTheirNotifications)
     const Action actions[] = {
         {"click row 1",
          click_row(kDirList, 1),
-         {ctl(kFileName, EN_KILLFOCUS), ctl(kDirList, LN_SETFOCUS), ctl(kDirList, LN_SELECT)},
+         {Control(kFileName, EN_KILLFOCUS), Control(kDirList, LN_SETFOCUS), Control(kDirList, LN_SELECT)},
          kDirList,
          1,
          0},
         {"click it again", click_row(kDirList, 1), {}, kDirList, 1, 0},
         {"double click row 2",
          double_click_row(kDirList, 2),
-         {ctl(kDirList, LN_SELECT), ctl(kDirList, LN_ENTER)},
+         {Control(kDirList, LN_SELECT), Control(kDirList, LN_ENTER)},
          kDirList,
          2,
          0},
-        {"Down", key(VK_DOWN), {ctl(kDirList, LN_SELECT)}, kDirList, 3, 0},
-        {"Up", key(VK_UP), {ctl(kDirList, LN_SELECT)}, kDirList, 2, 0},
-        {"End", key(VK_END), {ctl(kDirList, LN_SELECT), ctl(kDirList, LN_SCROLL)}, kDirList, 29, 23},
-        {"Down at the end", key(VK_DOWN), {}, kDirList, 29, 23},
-        {"PgUp", key(VK_PAGEUP), {ctl(kDirList, LN_SELECT)}, kDirList, 23, 23},
-        {"Home", key(VK_HOME), {ctl(kDirList, LN_SELECT), ctl(kDirList, LN_SCROLL)}, kDirList, 0, 0},
-        {"PgDn", key(VK_PAGEDOWN), {ctl(kDirList, LN_SELECT)}, kDirList, 6, 0},
-        {"Enter", key(VK_NEWLINE), {ctl(kDirList, LN_ENTER)}, kDirList, 6, 0},
-        {"keypad Enter", key(VK_ENTER), {ctl(kDirList, LN_ENTER)}, kDirList, 6, 0},
-        {"m", letter('m'), {ctl(kDirList, LN_SELECT), ctl(kDirList, LN_SCROLL)}, kDirList, 25, 19},
-        {"M again", letter('M'), {ctl(kDirList, LN_SELECT), ctl(kDirList, LN_SCROLL)}, kDirList, 26, 20},
-        {"d wraps round", letter('d'), {ctl(kDirList, LN_SELECT), ctl(kDirList, LN_SCROLL)}, kDirList, 0, 0},
-        {"q matches nothing", letter('q'), {}, kDirList, 0, 0},
-        {"wheel down", wheel_on(kDirList, true), {ctl(kDirList, LN_SCROLL)}, kDirList, 0, 3},
-        {"wheel up", wheel_on(kDirList, false), {ctl(kDirList, LN_SCROLL)}, kDirList, 0, 0},
+        {"Down", Press(VK_DOWN), {Control(kDirList, LN_SELECT)}, kDirList, 3, 0},
+        {"Up", Press(VK_UP), {Control(kDirList, LN_SELECT)}, kDirList, 2, 0},
+        {"End",
+         Press(VK_END),
+         {Control(kDirList, LN_SELECT), Control(kDirList, LN_SCROLL)},
+         kDirList,
+         29,
+         23},
+        {"Down at the end", Press(VK_DOWN), {}, kDirList, 29, 23},
+        {"PgUp", Press(VK_PAGEUP), {Control(kDirList, LN_SELECT)}, kDirList, 23, 23},
+        {"Home",
+         Press(VK_HOME),
+         {Control(kDirList, LN_SELECT), Control(kDirList, LN_SCROLL)},
+         kDirList,
+         0,
+         0},
+        {"PgDn", Press(VK_PAGEDOWN), {Control(kDirList, LN_SELECT)}, kDirList, 6, 0},
+        {"Enter", Press(VK_NEWLINE), {Control(kDirList, LN_ENTER)}, kDirList, 6, 0},
+        {"keypad Enter", Press(VK_ENTER), {Control(kDirList, LN_ENTER)}, kDirList, 6, 0},
+        {"m", TypeText("m"), {Control(kDirList, LN_SELECT), Control(kDirList, LN_SCROLL)}, kDirList, 25, 19},
+        {"M again",
+         TypeText("M"),
+         {Control(kDirList, LN_SELECT), Control(kDirList, LN_SCROLL)},
+         kDirList,
+         26,
+         20},
+        {"d wraps round",
+         TypeText("d"),
+         {Control(kDirList, LN_SELECT), Control(kDirList, LN_SCROLL)},
+         kDirList,
+         0,
+         0},
+        {"q matches nothing", TypeText("q"), {}, kDirList, 0, 0},
+        {"wheel down", wheel_on(kDirList, true), {Control(kDirList, LN_SCROLL)}, kDirList, 0, 3},
+        {"wheel up", wheel_on(kDirList, false), {Control(kDirList, LN_SCROLL)}, kDirList, 0, 0},
         {"wheel up at the top", wheel_on(kDirList, false), {}, kDirList, 0, 0},
         {"click the other list",
          click_row(kFileList, 0),
-         {ctl(kDirList, LN_KILLFOCUS), ctl(kFileList, LN_SETFOCUS), ctl(kFileList, LN_SELECT)},
+         {Control(kDirList, LN_KILLFOCUS), Control(kFileList, LN_SETFOCUS), Control(kFileList, LN_SELECT)},
          kFileList,
          0,
          0},
         {"double click below the items", double_click_row(kFileList, 5), {}, kFileList, 0, 0},
-        {"Down with few items", key(VK_DOWN), {ctl(kFileList, LN_SELECT)}, kFileList, 1, 0},
+        {"Down with few items", Press(VK_DOWN), {Control(kFileList, LN_SELECT)}, kFileList, 1, 0},
         {"scroll bar down arrow",
          click_bar(kDirList, -5),
-         {ctl(kFileList, LN_KILLFOCUS), ctl(kDirList, LN_SETFOCUS), ctl(kDirList, LN_SCROLL)},
+         {Control(kFileList, LN_KILLFOCUS), Control(kDirList, LN_SETFOCUS), Control(kDirList, LN_SCROLL)},
          kDirList,
          0,
          1},
-        {"scroll bar up arrow", click_bar(kDirList, 5), {ctl(kDirList, LN_SCROLL)}, kDirList, 0, 0},
-        {"page area below the thumb", click_bar(kDirList, -40), {ctl(kDirList, LN_SCROLL)}, kDirList, 0, 6},
+        {"scroll bar up arrow", click_bar(kDirList, 5), {Control(kDirList, LN_SCROLL)}, kDirList, 0, 0},
+        {"page area below the thumb",
+         click_bar(kDirList, -40),
+         {Control(kDirList, LN_SCROLL)},
+         kDirList,
+         0,
+         6},
         {"drag the thumb to the bottom",
          drag(kDirList, {bar_point(45), bar_point(200)}),
-         {ctl(kDirList, LN_SCROLL)},
+         {Control(kDirList, LN_SCROLL)},
          kDirList,
          0,
          23},
         {"drag it to the top",
          drag(kDirList, {bar_point(97), bar_point(-50)}),
-         {ctl(kDirList, LN_SCROLL)},
+         {Control(kDirList, LN_SCROLL)},
          kDirList,
          0,
          0},
         {"drag over the rows selects",
          drag(kDirList, {row_point(1), row_point(2), row_point(3)}),
-         {ctl(kDirList, LN_SELECT), ctl(kDirList, LN_SELECT), ctl(kDirList, LN_SELECT)},
+         {Control(kDirList, LN_SELECT), Control(kDirList, LN_SELECT), Control(kDirList, LN_SELECT)},
          kDirList,
          3,
          0},
-        {"Esc goes to the dialog", key(VK_ESC), {{WM_COMMAND, DID_CANCEL, CMDSRC_OTHER}}, kDirList, 3, 0},
+        {"Esc goes to the dialog", Press(VK_ESC), {{WM_COMMAND, DID_CANCEL, CMDSRC_OTHER}}, kDirList, 3, 0},
     };
     size_t seen = 0;
-    std::vector<Step> steps = {[&](HWND) { seen = notes.size(); }};
+    std::vector<Step> steps = {[&](HWND) { seen = notes().size(); }};
     for (const Action& a : actions) {
         steps.push_back(a.act);
         steps.push_back([&, &a = a](HWND dlg) {
-            std::vector<Note> got(notes.begin() + static_cast<ptrdiff_t>(seen), notes.end());
-            seen = notes.size();
+            std::vector<Note> all = notes();
+            std::vector<Note> got(all.begin() + static_cast<ptrdiff_t>(seen), all.end());
+            seen = all.size();
             EXPECT_EQ(got, a.notes) << a.what;
             EXPECT_EQ(selection(dlg, a.list), a.selection) << a.what;
             EXPECT_EQ(top(dlg, a.list), a.top) << a.what;
         });
     }
     on_command = [](HWND, USHORT) {};  // the dialog stays for the Esc row
-    steps.push_back([](HWND dlg) { WinDismissDlg(dlg, 0); });
+    steps.push_back(Dismiss(0));
     EXPECT_EQ(run(steps, fill_lists), 0);
 }
 
@@ -358,8 +371,7 @@ TEST_F(ListBox, HeldArrowAndDragBelowTheRowsKeepScrolling)
 
 TEST_F(ListBox, EmptyListStillReportsEnter)
 {
-    run({[](HWND dlg) { WinSetFocus(HWND_DESKTOP, item(dlg, kFileList)); }, [](HWND) { press(VK_NEWLINE); },
-         [](HWND) { press(VK_DOWN); }, [](HWND dlg) { WinDismissDlg(dlg, 0); }});
+    run({Focus(kFileList), Press(VK_NEWLINE), Press(VK_DOWN), Dismiss(0)});
     EXPECT_EQ(codes(WM_CONTROL, kFileList), (std::vector<USHORT>{LN_SETFOCUS, LN_ENTER}));
     EXPECT_TRUE(codes(WM_COMMAND, DID_OK).empty());
 }

@@ -3,8 +3,10 @@
 #include "platform/win/pointer_image.h"
 #include "tests/support/win_test.h"
 
-namespace lx::win::test {
+namespace lx::win {
 namespace {
+
+using namespace lx::test;
 
 TEST(PointerImage, DecodesTheMasks)
 {
@@ -111,4 +113,4 @@ TEST_F(WinTest, InputStateClipboardAndDesktop)
 }
 
 }  // namespace
-}  // namespace lx::win::test
+}  // namespace lx::win

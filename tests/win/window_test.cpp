@@ -8,9 +8,10 @@
 #include "platform/win/style.h"
 #include "tests/support/win_test.h"
 
-namespace lx::win::test {
+namespace lx::win {
 namespace {
 
+using namespace lx::test;
 using lx::win::testing::framebuffer;
 using lx::win::testing::host_window_id;
 
@@ -161,11 +162,7 @@ TEST_F(WinTest, HostCloseGivesCloseToTheClientThenQuit)
     HWND frame = make_std_window(&client);
     idle();
     received().clear();
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.windowID = host_window_id(frame);
-    e.window.event = SDL_WINDOWEVENT_CLOSE;
-    SDL_PushEvent(&e);
+    host_window_event(frame, SDL_WINDOWEVENT_CLOSE);
     QMSG q;
     while (WinGetMsg(hab, &q, 0, 0, 0)) WinDispatchMsg(hab, &q);
     EXPECT_EQ(q.msg, WM_QUIT);
@@ -540,7 +537,7 @@ TEST_F(WinTest, ADisabledWindowTakesNoInputButStillPaints)
     WinInvalidateRect(client, nullptr, FALSE);
     idle();
     EXPECT_EQ(lifecycle_of(client), (std::vector<USHORT>{WM_PAINT}));
-    push_window_event(frame, SDL_WINDOWEVENT_CLOSE);  // the host's close button of a modal owner
+    window_event(frame, SDL_WINDOWEVENT_CLOSE);  // the host's close button of a modal owner
     EXPECT_TRUE(only(WM_CLOSE).empty());
     WinEnableWindow(frame, TRUE);
     click(frame, 10, 12);
@@ -647,4 +644,4 @@ TEST_F(WinTest, WindowTextIsTheHostTitleInUtf8)
 }
 
 }  // namespace
-}  // namespace lx::win::test
+}  // namespace lx::win
