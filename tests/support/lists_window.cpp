@@ -37,4 +37,16 @@ ListsWindow::~ListsWindow()
     if (frame_) WinDestroyWindow(frame_);
 }
 
+long ListsWindow::item_count(USHORT id) const
+{
+    return static_cast<LONG>(LONGFROMMR(WinSendDlgItemMsg(client_, id, LM_QUERYITEMCOUNT, MPVOID, MPVOID)));
+}
+
+std::string ListsWindow::item_text(USHORT id, SHORT index) const
+{
+    CHAR text[80] = "";
+    WinSendDlgItemMsg(client_, id, LM_QUERYITEMTEXT, MPFROM2SHORT(index, sizeof text), MPFROMP(text));
+    return text;
+}
+
 }  // namespace lx::test

@@ -3,6 +3,8 @@
 // file-system services as the caller has started them.
 #pragma once
 
+#include <string>
+
 #include "platform/os2.h"
 
 namespace lx::test {
@@ -18,6 +20,9 @@ public:
     bool made() const { return made_; }
     // The parent of the three controls.
     HWND hwnd() const { return client_; }
+    // What a list holds: its count, the text of one item.
+    long item_count(USHORT id) const;
+    std::string item_text(USHORT id, SHORT index) const;
 
 private:
     HWND frame_ = 0;
