@@ -18,17 +18,9 @@
 
 namespace {
 
-using lx::test::Check;
-using lx::test::DoubleClickItem;
-using lx::test::Focus;
-using lx::test::item;
-using lx::test::list_items;
-using lx::test::Press;
-using lx::test::Step;
-using lx::test::TypeText;
-using lx::test::window_text;
+using namespace lx::test;
 
-const lx::test::Dialog kOpenDialog{IDD_OPEN, OPENDLGPROC};
+const Dialog kOpenDialog{IDD_OPEN, OPENDLGPROC};
 
 // The bytes of a file named in the drive form; "(none)" when it cannot be opened.
 std::string Contents(const char* name)
@@ -75,7 +67,7 @@ void ResolveArgument(std::string arg)
     ResolveFileName(szFileName, in.data());
 }
 
-class DeepDirectories : public lx::test::DialogTest, public testing::WithParamInterface<DepthCase> {
+class DeepDirectories : public DialogTest, public testing::WithParamInterface<DepthCase> {
 protected:
     void SetUp() override
     {
@@ -93,7 +85,7 @@ protected:
         tree.add(four + "/eeeeeeee.e64/deeper/");
         szFileName[0] = '\0';
     }
-    lx::test::HostTree tree;
+    HostTree tree;
 };
 
 const DepthCase kDepthCases[] = {
@@ -212,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(Depths, DeepDirectories, testing::ValuesIn(kDepthCases)
 
 // A directory of 40,000 bitmaps: the file list keeps the first 32,767 names, End and Enter open the
 // last of them, and a name beyond them is still opened by typing it.
-class LongList : public lx::test::DialogTest {
+class LongList : public DialogTest {
 protected:
     void SetUp() override
     {
@@ -225,7 +217,7 @@ protected:
         }
         tree.start_in("C=c", "c/many");
     }
-    lx::test::HostTree tree;
+    HostTree tree;
 };
 
 TEST_F(LongList, EndAndEnterOpenTheLastNameTheListShows)

@@ -13,22 +13,9 @@
 
 namespace {
 
-using lx::test::Check;
-using lx::test::ClickButton;
-using lx::test::ClickItem;
-using lx::test::Command;
-using lx::test::Control;
-using lx::test::DoubleClickItem;
-using lx::test::Focus;
-using lx::test::item;
-using lx::test::list_items;
-using lx::test::Note;
-using lx::test::Press;
-using lx::test::Step;
-using lx::test::TypeText;
-using lx::test::window_text;
+using namespace lx::test;
 
-const lx::test::Dialog kOpenDialog{IDD_OPEN, OPENDLGPROC};
+const Dialog kOpenDialog{IDD_OPEN, OPENDLGPROC};
 
 constexpr char kBefore[] = "C:\\BEFORE.BMP";
 
@@ -239,7 +226,7 @@ void PrintTo(const DialogCase& c, std::ostream* os)
     *os << c.what;
 }
 
-class OpenDialog : public lx::test::DialogTest, public testing::WithParamInterface<DialogCase> {
+class OpenDialog : public DialogTest, public testing::WithParamInterface<DialogCase> {
 protected:
     void SetUp() override
     {
@@ -249,7 +236,7 @@ protected:
         tree.start_in("A=a;C=c", "c/pics");
         strcpy(szFileName, kBefore);
     }
-    lx::test::HostTree tree;
+    HostTree tree;
 };
 
 TEST_P(OpenDialog, Scenario)

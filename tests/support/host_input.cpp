@@ -11,6 +11,17 @@ Uint32 id_of(HWND top)
     return lx::win::testing::host_window_id(top);
 }
 
+SDL_Event key_event(Uint32 type, SDL_Keycode key, Uint16 mod)
+{
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    return e;
+}
+
 // SDL's rows count from the top.
 Sint32 host_y(HWND top, LONG y)
 {
@@ -21,24 +32,14 @@ Sint32 host_y(HWND top, LONG y)
 
 void host_key_down(SDL_Keycode key, Uint16 mod, const char* text)
 {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = key;
-    e.key.keysym.mod = mod;
-    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-    e.key.state = SDL_PRESSED;
+    SDL_Event e = key_event(SDL_KEYDOWN, key, mod);
     SDL_PushEvent(&e);
     if (text) host_text(text);
 }
 
 void host_key_up(SDL_Keycode key, Uint16 mod)
 {
-    SDL_Event e{};
-    e.type = SDL_KEYUP;
-    e.key.keysym.sym = key;
-    e.key.keysym.mod = mod;
-    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-    e.key.state = SDL_RELEASED;
+    SDL_Event e = key_event(SDL_KEYUP, key, mod);
     SDL_PushEvent(&e);
 }
 

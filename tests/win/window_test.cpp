@@ -488,14 +488,7 @@ TEST_F(WinTest, PointerMovesWaitingTogetherArriveAsTheLatestOne)
     HWND frame = make_std_window(&client);
     idle();
     received().clear();
-    for (int x = 10; x <= 50; x += 10) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.windowID = host_window_id(frame);
-        e.motion.x = x;
-        e.motion.y = framebuffer(frame).cy - 1 - 20;
-        SDL_PushEvent(&e);
-    }
+    for (int x = 10; x <= 50; x += 10) host_motion(frame, x, 20);
     idle();
     std::vector<Received> moves = only(WM_MOUSEMOVE);
     ASSERT_EQ(moves.size(), 1u);
