@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/trace.h"
 #include "shell/lantorix.h"
 #include "tests/support/host_tree.h"
+#include "tests/support/memory_ps.h"
 
 namespace lx::test {
 
@@ -26,17 +28,13 @@ protected:
     void SetUp() override
     {
         lx::dos::reset_for_tests("C=" + tree_.root(), tree_.root());
-        hdcMemory_ = DevOpenDC(0, OD_MEMORY, "*", 0, nullptr, 0);
-        SIZEL page{0, 0};
-        hpsMemory = GpiCreatePS(0, hdcMemory_, &page, PU_PELS | GPIA_ASSOC | GPIT_NORMAL);
+        memory_.emplace();
+        hpsMemory = memory_->hps;
         ASSERT_NE(hpsMemory, 0u);
     }
     void TearDown() override
     {
-        HBITMAP hbm = GpiSetBitmap(hpsMemory, 0);
-        GpiDestroyPS(hpsMemory);
-        DevCloseDC(hdcMemory_);
-        if (hbm != 0 && hbm != HBM_ERROR) GpiDeleteBitmap(hbm);
+        memory_.reset();
         for (HBITMAP kept : kept_) GpiDeleteBitmap(kept);
         hpsMemory = 0;
         lx::dos::reset_for_tests("", "/");
@@ -102,7 +100,7 @@ protected:
 
 private:
     lx::test::HostTree tree_;
-    HDC hdcMemory_ = 0;
+    std::optional<MemoryPs> memory_;
     std::vector<HBITMAP> kept_;
 };
 

@@ -1,4 +1,5 @@
-// A memory device context with its presentation space, as the viewer window opens them.
+// A memory device context with its presentation space, as the viewer window opens them; the
+// bitmap selected into it when it goes is deleted with it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,7 +9,7 @@
 #include "platform/gpi/surface.h"
 #include "platform/os2.h"
 
-namespace lx::gpi::testing {
+namespace lx::test {
 
 struct MemoryPs {
     HDC hdc = 0;
@@ -38,14 +39,14 @@ struct MemoryPs {
         if (previous != 0 && previous != HBM_ERROR) GpiDeleteBitmap(previous);
         return hbm;
     }
-    Surface surface() const
+    gpi::Surface surface() const
     {
-        Surface s;
+        gpi::Surface s;
         RECTL clip;
-        ps_target(hps, &s, &clip);
+        gpi::ps_target(hps, &s, &clip);
         return s;
     }
     uint32_t pel(int32_t x, int32_t y) const { return surface().row(y)[x]; }
 };
 
-}  // namespace lx::gpi::testing
+}  // namespace lx::test
