@@ -18,6 +18,7 @@
 #include "shell/about.h"
 #include "shell/client.h"
 #include "shell/lantorix.h"
+#include "tests/support/dialog_driver.h"
 #include "tests/support/host_tree.h"
 
 int LantorixMain(int argc, char* argv[]);
@@ -468,12 +469,6 @@ TEST_F(ShellTest, OtherCommandsGetTheDefaultWindowProcedure)
 
 constexpr USHORT kStepMessage = 0x1000;
 
-void PressKey(USHORT vk)
-{
-    WinPostMsg(WinQueryFocus(HWND_DESKTOP, FALSE), WM_CHAR, MPFROM2SHORT(KC_VIRTUALKEY, 1),
-               MPFROM2SHORT(0, vk));
-}
-
 TEST_F(ShellTest, AboutBoxClosesOnEnterAndOnEsc)
 {
     for (USHORT key : {VK_NEWLINE, VK_ENTER, VK_ESC}) {
@@ -505,7 +500,7 @@ TEST_F(ShellTest, AboutBoxClosesOnEnterAndOnEsc)
                 WinQueryWindowText(lx::win::child_at(dlg, i), sizeof text, text);
                 texts.emplace_back(text);
             }
-            PressKey(key);
+            lx::test::press(key);
             return true;
         });
         EXPECT_EQ(run({"lantorix"}), 0);
