@@ -3,12 +3,6 @@
 #include "platform/host/font.h"
 #include "platform/win/internal.h"
 
-// The font configuration that fontconfig keeps until the process ends is no leak of ours.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
-
 namespace lx::test {
 
 namespace {
