@@ -22,21 +22,6 @@ using namespace lx::test;
 
 const Dialog kOpenDialog{IDD_OPEN, OPENDLGPROC};
 
-// The bytes of a file named in the drive form; "(none)" when it cannot be opened.
-std::string Contents(const char* name)
-{
-    HFILE hf = 0;
-    USHORT action = 0;
-    if (DosOpen(name, &hf, &action, 0, 0, OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
-                OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY, 0))
-        return "(none)";
-    char buffer[256];
-    USHORT got = 0;
-    DosRead(hf, buffer, sizeof buffer, &got);
-    DosClose(hf);
-    return std::string(buffer, got);
-}
-
 // Four directories of 12 characters make a drive form of 51 (kFour); below them names of 10, 11
 // and 12 characters make 62, 63 and 64. Each directory holds X.BMP, the deeper ones ONLY.BMP too;
 // every file holds its directory's tag and its name.
@@ -191,13 +176,13 @@ TEST_P(DeepDirectories, EveryPathOpenedNamesTheListedFile)
             strcpy(szIn, name.c_str());
             EXPECT_EQ(ResolveFileName(szOut, szIn), RESOLVE_FILE);
             EXPECT_EQ(std::string(szOut), PathIn(c.curdir, name));
-            EXPECT_EQ(Contents(szOut), std::string(c.tag) + " " + name);
+            EXPECT_EQ(file_contents(szOut), std::string(c.tag) + " " + name);
         }
     }));
     steps.push_back(DoubleClickItem(IDC_FILELIST, "X.BMP"));
     EXPECT_EQ(run(steps, {}, kOpenDialog), TRUE);
     EXPECT_EQ(std::string(szFileName), PathIn(c.curdir, "X.BMP"));
-    EXPECT_EQ(Contents(szFileName), std::string(c.tag) + " X.BMP");
+    EXPECT_EQ(file_contents(szFileName), std::string(c.tag) + " X.BMP");
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, DeepDirectories, testing::ValuesIn(kDepthCases));

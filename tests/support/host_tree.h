@@ -107,4 +107,19 @@ inline std::string current_directory()
     return std::string{static_cast<char>('@' + drive), ':', '\\'} + dir;
 }
 
+// The first 256 bytes of the file that a name in the drive form opens; "" when it does not open.
+inline std::string file_contents(const std::string& name)
+{
+    HFILE hf = 0;
+    USHORT action = 0;
+    if (DosOpen(name.c_str(), &hf, &action, 0, 0, OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
+                OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY, 0))
+        return "";
+    char buffer[256];
+    USHORT got = 0;
+    DosRead(hf, buffer, sizeof buffer, &got);
+    DosClose(hf);
+    return std::string(buffer, got);
+}
+
 }  // namespace lx::test

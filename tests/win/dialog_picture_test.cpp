@@ -7,8 +7,9 @@
 #include <set>
 #include <string>
 
+#include "platform/win/internal.h"
 #include "platform/win/style.h"
-#include "platform/win/window.h"
+#include "platform/win/testing.h"
 #include "tests/support/dialog_driver.h"
 
 namespace lx::test {
@@ -20,13 +21,6 @@ void paint_everything()
 {
     QMSG qmsg;
     while (WinPeekMsg(0, &qmsg, 0, WM_PAINT, WM_PAINT, PM_REMOVE)) WinDispatchMsg(0, &qmsg);
-}
-
-gpi::Surface framebuffer_of(HWND dlg)
-{
-    win::Window* w = win::find_window(dlg);
-    if (!w || !w->host) return {};
-    return w->host->framebuffer(w->cx, w->cy);
 }
 
 void save_bmp(const gpi::Surface& s, const std::string& path)
@@ -88,7 +82,7 @@ TEST_F(Picture, ShowsFocusSelectionAndTheDefaultButton)
     run({Focus(kDirList),
          [](HWND dlg) {
              paint_everything();
-             gpi::Surface s = framebuffer_of(dlg);
+             gpi::Surface s = win::testing::framebuffer(dlg);
              ASSERT_NE(s.top, nullptr);
              save_bmp(s, std::string(LX_PICTURE_DIR) + "/dialog.bmp");
 
@@ -106,14 +100,14 @@ TEST_F(Picture, ShowsFocusSelectionAndTheDefaultButton)
          Press(VK_BACKTAB),  // to the entry field, its text selected
          [](HWND dlg) {
              paint_everything();
-             gpi::Surface s = framebuffer_of(dlg);
+             gpi::Surface s = win::testing::framebuffer(dlg);
              save_bmp(s, std::string(LX_PICTURE_DIR) + "/dialog-entry.bmp");
              EXPECT_TRUE(colours_in(s, item(dlg, kFileName)).count(win::style::colour::highlight));
              WinSetFocus(HWND_DESKTOP, item(dlg, DID_CANCEL));
          },
          [](HWND dlg) {
              paint_everything();
-             gpi::Surface s = framebuffer_of(dlg);
+             gpi::Surface s = win::testing::framebuffer(dlg);
              save_bmp(s, std::string(LX_PICTURE_DIR) + "/dialog-button.bmp");
              // The focused push button takes the default emphasis from Open.
              EXPECT_EQ(pel(s, item(dlg, DID_CANCEL), 1, 8), win::style::colour::dark);
@@ -127,7 +121,7 @@ TEST_F(Picture, ShowsFocusSelectionAndTheDefaultButton)
          Press(VK_END),
          [&](HWND dlg) {
              paint_everything();
-             gpi::Surface s = framebuffer_of(dlg);
+             gpi::Surface s = win::testing::framebuffer(dlg);
              save_bmp(s, std::string(LX_PICTURE_DIR) + "/dialog-scrolled.bmp");
              at_end = field_pels(s, item(dlg, kFileName));
              RECTL r = win::window_rect_in_parent(item(dlg, kFileName));
@@ -137,7 +131,8 @@ TEST_F(Picture, ShowsFocusSelectionAndTheDefaultButton)
          },
          [&](HWND dlg) {
              paint_everything();
-             EXPECT_NE(field_pels(framebuffer_of(dlg), item(dlg, kFileName)), at_end) << "Home scrolls back";
+             EXPECT_NE(field_pels(win::testing::framebuffer(dlg), item(dlg, kFileName)), at_end)
+                 << "Home scrolls back";
              WinDismissDlg(dlg, 0);
          }},
         fill);
