@@ -24,10 +24,11 @@
 #include <vector>
 
 #include "bench/common/summary.h"
-#include "bench/refill/lists_window.h"
 #include "common/lantorix.h"
 #include "filesel/lists.h"
 #include "platform/dos/testing.h"
+#include "tests/support/host_tree.h"
+#include "tests/support/lists_window.h"
 
 extern char** environ;
 
@@ -42,11 +43,8 @@ class BigDirectory {
 public:
     BigDirectory()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lx-refill-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        root_ = pattern;
-        dir_ = root_ / "BIG";
-        std::filesystem::create_directory(dir_);
+        tree_.add("BIG/");
+        dir_ = tree_.path("BIG");
         // Shuffled creation so that no order of the host directory favours the sorted insertion.
         std::vector<int> order(kFiles);
         for (int i = 0; i < kFiles; i++) order[i] = i;
@@ -54,30 +52,25 @@ public:
         char name[16];
         for (int i : order) {
             std::snprintf(name, sizeof name, "P%07d.BMP", i);
-            int fd = ::open((dir_ / name).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+            int fd = ::open((dir_ + "/" + name).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
             if (fd < 0) std::abort();
             ::close(fd);
         }
         for (int i = 0; i < kDirectories; i++) {
             std::snprintf(name, sizeof name, "D%07d", (i * 7919) % kDirectories);
-            ::mkdir((dir_ / name).c_str(), 0755);
+            ::mkdir((dir_ + "/" + name).c_str(), 0755);
         }
     }
-    ~BigDirectory()
-    {
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
-    }
-    const std::filesystem::path& root() const { return root_; }
-    const std::filesystem::path& dir() const { return dir_; }
+    const std::string& root() const { return tree_.root(); }
+    const std::string& dir() const { return dir_; }
 
 private:
-    std::filesystem::path root_;
-    std::filesystem::path dir_;
+    lx::test::HostTree tree_;
+    std::string dir_;
 };
 
 BigDirectory* big;
-lx::bench::ListsWindow* dialog;
+lx::test::ListsWindow* dialog;
 
 using Clock = std::chrono::steady_clock;
 
@@ -89,7 +82,8 @@ bool Refill(benchmark::State& state)
     FillFileList(dialog->hwnd());
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     // A list holds at most 32,767 items: the file list keeps the first names, in order.
-    if (dialog->item_count(IDC_FILELIST) == kListedFiles && dialog->item_text(IDC_FILELIST, 0) == "P0000000.BMP" &&
+    if (dialog->item_count(IDC_FILELIST) == kListedFiles &&
+        dialog->item_text(IDC_FILELIST, 0) == "P0000000.BMP" &&
         dialog->item_text(IDC_FILELIST, kListedFiles - 1) == "P0032766.BMP" &&
         dialog->item_count(IDC_DIRLIST) >= kDirectories + 1)
         return true;
@@ -104,7 +98,7 @@ void RefillFirst(benchmark::State& state)
 {
     for (auto _ : state) {
         // The file-system services afresh: no listing read yet.
-        lx::dos::reset_for_tests("C=" + big->root().string(), big->dir().string());
+        lx::dos::reset_for_tests("C=" + big->root(), big->dir());
         if (!Refill(state)) break;
     }
 }
@@ -172,7 +166,7 @@ void BM_InsertsOnly(benchmark::State& state)
 
 void Ls(benchmark::State& state, const char* options)
 {
-    std::string dir = big->dir().string();
+    std::string dir = big->dir();
     char arg0[] = "ls";
     char* argv[] = {arg0, const_cast<char*>(options), dir.data(), nullptr};
     posix_spawn_file_actions_t actions;
@@ -211,7 +205,15 @@ int main(int argc, char** argv)
 {
     BigDirectory directory;
     big = &directory;
-    lx::bench::ListsWindow lists(directory.root().string(), directory.dir().string());
+    // Hidden windows only: no display needed.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    lx::dos::reset_for_tests("C=" + directory.root(), directory.dir());
+    lx::test::ListsWindow lists;
+    if (!lists.made()) {
+        std::fprintf(stderr, "refill: the window services refused the lists window\n");
+        return 1;
+    }
     dialog = &lists;
 
     struct Variant {

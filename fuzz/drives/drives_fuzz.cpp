@@ -18,7 +18,7 @@
 
 #include "platform/dos/dos_state.h"
 #include "platform/dos/testing.h"
-#include "tests/dos/host_tree.h"
+#include "tests/support/host_tree.h"
 
 namespace {
 

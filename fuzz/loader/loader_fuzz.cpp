@@ -13,7 +13,7 @@
 #include "common/lantorix.h"
 #include "platform/dos/testing.h"
 #include "platform/trace.h"
-#include "tests/dos/host_tree.h"
+#include "tests/support/host_tree.h"
 
 namespace {
 

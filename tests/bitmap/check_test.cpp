@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "bitmap/layouts.h"
-#include "tests/bitmap/bmp_writer.h"
+#include "tests/support/bitmap_file.h"
 
-using lx::testing::BitmapSpec;
-using lx::testing::Os2Bitmap;
+using lx::test::BitmapSpec;
+using lx::test::Os2Bitmap;
 
 namespace {
 
@@ -52,7 +52,7 @@ TEST(ImageHoldsBitmap, RefusesWhatDoesNotLieInsideOrCannotBeRead)
              return Os2Bitmap(BitmapSpec{5, 3, 4, std::vector<uint32_t>(16), nullptr});
          },
          true},
-        {"short header", [] { return lx::testing::ShortHeader(Grey8(3, 2)); }, true},
+        {"short header", [] { return lx::test::ShortHeader(Grey8(3, 2)); }, true},
         {"a trailing byte more",
          [] {
              auto f = Grey8(3, 2);

@@ -6,10 +6,10 @@
 #include <iterator>
 #include <sstream>
 
-#include "tests/bitmap/bmp_writer.h"
 #include "tests/bitmap/loader_fixture.h"
+#include "tests/support/bitmap_file.h"
 
-using lx::testing::LoaderTest;
+using lx::test::LoaderTest;
 
 namespace {
 
@@ -64,7 +64,7 @@ TEST_F(LoaderTest, ProducersFilesGiveThePelsTheyWereGiven)
         ASSERT_GT(standard.size(), 26u) << f.bmp;
         ASSERT_EQ(standard[24], f.bits) << f.bmp << " is not of the bit count it stands for";
         for (bool short_header : {false, true}) {
-            WriteFile("PIC.BMP", short_header ? lx::testing::ShortHeader(standard) : standard);
+            WriteFile("PIC.BMP", short_header ? lx::test::ShortHeader(standard) : standard);
             HBITMAP hbm = LoadBitmapFile(hpsMemory);
             ASSERT_NE(hbm, 0u) << f.bmp << (short_header ? " (short header)" : "");
             BITMAPINFOHEADER query{};

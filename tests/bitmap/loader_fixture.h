@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,32 +18,26 @@
 #include "platform/dos/testing.h"
 #include "platform/gpi/surface.h"
 #include "platform/trace.h"
+#include "tests/support/host_tree.h"
+#include "tests/support/memory_ps.h"
 
-namespace lx::testing {
+namespace lx::test {
 
 class LoaderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/lx-loader-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        lx::dos::reset_for_tests("C=" + dir_, dir_);
-        hdcMemory_ = DevOpenDC(0, OD_MEMORY, "*", 0, nullptr, 0);
-        SIZEL page{0, 0};
-        hpsMemory = GpiCreatePS(0, hdcMemory_, &page, PU_PELS | GPIA_ASSOC | GPIT_NORMAL);
+        lx::dos::reset_for_tests("C=" + tree_.root(), tree_.root());
+        memory_.emplace();
+        hpsMemory = memory_->hps;
         ASSERT_NE(hpsMemory, 0u);
     }
     void TearDown() override
     {
-        HBITMAP hbm = GpiSetBitmap(hpsMemory, 0);
-        GpiDestroyPS(hpsMemory);
-        DevCloseDC(hdcMemory_);
-        if (hbm != 0 && hbm != HBM_ERROR) GpiDeleteBitmap(hbm);
+        memory_.reset();
         for (HBITMAP kept : kept_) GpiDeleteBitmap(kept);
         hpsMemory = 0;
         lx::dos::reset_for_tests("", "/");
-        std::filesystem::remove_all(dir_);
     }
 
     // Writes the file as C:\<name> and names it in szFileName.
@@ -50,14 +45,14 @@ protected:
     {
         std::ofstream(HostPath(name), std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        lx::dos::reset_for_tests("C=" + dir_, dir_);
+        lx::dos::reset_for_tests("C=" + tree_.root(), tree_.root());
         Name(name);
     }
     void Name(const std::string& name)
     {
         std::snprintf(szFileName, sizeof szFileName, "C:\\%s", name.c_str());
     }
-    std::string HostPath(const std::string& name) const { return dir_ + "/" + name; }
+    std::string HostPath(const std::string& name) const { return tree_.path(name); }
 
     // A bitmap the test keeps and deletes at the end.
     void Keep(HBITMAP hbm) { kept_.push_back(hbm); }
@@ -104,9 +99,9 @@ protected:
     }
 
 private:
-    std::string dir_;
-    HDC hdcMemory_ = 0;
+    lx::test::HostTree tree_;
+    std::optional<MemoryPs> memory_;
     std::vector<HBITMAP> kept_;
 };
 
-}  // namespace lx::testing
+}  // namespace lx::test

@@ -5,12 +5,12 @@
 #include <fstream>
 #include <iterator>
 
-#include "tests/bitmap/bmp_writer.h"
 #include "tests/bitmap/loader_fixture.h"
+#include "tests/support/bitmap_file.h"
 
-using lx::testing::BitmapSpec;
-using lx::testing::LoaderTest;
-using lx::testing::Os2Bitmap;
+using lx::test::BitmapSpec;
+using lx::test::LoaderTest;
+using lx::test::Os2Bitmap;
 
 namespace {
 
@@ -237,7 +237,7 @@ TEST_F(LoaderTest, TwoLoadsInARowEachGiveANewBitmap)
 
 TEST_F(LoaderTest, AShortHeaderFileStaysUnchangedOnDisk)
 {
-    std::vector<BYTE> file = lx::testing::ShortHeader(SmallBitmap());
+    std::vector<BYTE> file = lx::test::ShortHeader(SmallBitmap());
     WriteFile("SHORT.BMP", file);
     HBITMAP hbm = LoadBitmapFile(hpsMemory);
     EXPECT_NE(hbm, 0u);

@@ -14,9 +14,11 @@
 #include "platform/dos/testing.h"
 #include "platform/os2.h"
 #include "tests/dos/dos_test_util.h"
-#include "tests/dos/host_tree.h"
+#include "tests/support/host_tree.h"
 
 namespace {
+
+using lx::test::file_contents;
 
 constexpr USHORT kAll = FILE_READONLY | FILE_HIDDEN | FILE_SYSTEM | FILE_DIRECTORY;
 
@@ -37,19 +39,6 @@ std::map<std::string, USHORT> listing()
     return found;
 }
 
-// The contents of the file a name opens; "" when it does not open.
-std::string contents(const std::string& name)
-{
-    HFILE hf = 0;
-    USHORT action = 0;
-    if (DosOpen(name.c_str(), &hf, &action, 0, 0, 1, 0x40, 0)) return "";
-    char buf[256];
-    USHORT got = 0;
-    DosRead(hf, buf, sizeof buf, &got);
-    DosClose(hf);
-    return std::string(buf, got);
-}
-
 class AliasTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -57,7 +46,7 @@ protected:
         tree.add("c/");
         reset();
     }
-    void reset() { lx::dos::reset_for_tests("C=" + tree.path("c"), tree.path("c")); }
+    void reset() { tree.start_in("C=c", "c"); }
     // A file whose contents are its own host name, so a lookup shows which file it found.
     void file(const std::string& host) const { tree.add("c/" + host, host); }
 
@@ -91,10 +80,10 @@ TEST_F(AliasTest, NamesAsShown)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.host);
         auto it = std::find_if(shown.begin(), shown.end(), [&](const auto& e) {
-            return lx::test::like(r.shown, e.first) && contents(e.first) == r.host;
+            return lx::test::like(r.shown, e.first) && file_contents(e.first) == r.host;
         });
         EXPECT_NE(it, shown.end());
-        EXPECT_EQ(contents(r.host), r.host);  // the host's own name
+        EXPECT_EQ(file_contents(r.host), r.host);  // the host's own name
     }
 }
 
@@ -107,7 +96,7 @@ TEST_F(AliasTest, CaseCollisionsAllGetAliases)
     ASSERT_EQ(shown.size(), 3u);
     for (const auto& [name, attr] : shown) EXPECT_TRUE(lx::test::like("CAT~###.BMP", name));
     // The exact host name wins over one that differs in case.
-    for (const char* host : {"cat.bmp", "Cat.bmp", "CAT.BMP"}) EXPECT_EQ(contents(host), host);
+    for (const char* host : {"cat.bmp", "Cat.bmp", "CAT.BMP"}) EXPECT_EQ(file_contents(host), host);
 }
 
 TEST_F(AliasTest, StableAcrossSearchesAndWhenFilesComeAndGo)
@@ -146,13 +135,13 @@ TEST_F(AliasTest, CollisionsSettledTheSameWayEveryTime)
         lx::test::HostTree t;
         t.add("c/");
         for (const std::string& h : order) t.add("c/" + h, h);
-        lx::dos::reset_for_tests("C=" + t.path("c"), t.path("c"));
+        t.start_in("C=c", "c");
         std::map<std::string, USHORT> shown = listing();
         ASSERT_EQ(shown.size(), 3u);
         std::vector<std::string> found;
         for (const std::string& host : {a, b, taken}) {
             auto it = std::find_if(shown.begin(), shown.end(),
-                                   [&](const auto& e) { return contents(e.first) == host; });
+                                   [&](const auto& e) { return file_contents(e.first) == host; });
             ASSERT_NE(it, shown.end()) << host;
             found.push_back(it->first);
         }
@@ -186,13 +175,13 @@ TEST_F(AliasTest, EveryListedNameFindsItsEntryAgain)
             ASSERT_EQ(DosChDir(("\\" + name + "\\.").c_str(), 0), 0);  // also behind a backslash
             ASSERT_EQ(DosChDir("\\", 0), 0);
         } else {
-            std::string host = contents(name);
+            std::string host = file_contents(name);
             EXPECT_FALSE(host.empty());
             opened.push_back(host);
             std::string lower = name;
             for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            EXPECT_EQ(contents(lower), host);
-            EXPECT_EQ(contents("C:\\" + name), host);
+            EXPECT_EQ(file_contents(lower), host);
+            EXPECT_EQ(file_contents("C:\\" + name), host);
         }
     }
     std::sort(opened.begin(), opened.end());
@@ -218,10 +207,11 @@ TEST_F(AliasTest, AliasesInEveryPartOfAPath)
     ASSERT_EQ(DosChDir("\\", 0), 0);
     EXPECT_EQ(DosChDir(alias_path.c_str(), 0), 0);
     ASSERT_EQ(DosChDir("\\", 0), 0);
-    EXPECT_EQ(contents(alias_path + "\\" + photo), "beach");
-    EXPECT_EQ(contents(alias_path + "\\Beach Photo.bmp"), "beach");
-    EXPECT_EQ(contents("HOLIDAY PICTURES\\" + alias_path.substr(alias_path.rfind('\\') + 1) + "\\" + photo),
-              "beach");
+    EXPECT_EQ(file_contents(alias_path + "\\" + photo), "beach");
+    EXPECT_EQ(file_contents(alias_path + "\\Beach Photo.bmp"), "beach");
+    EXPECT_EQ(
+        file_contents("HOLIDAY PICTURES\\" + alias_path.substr(alias_path.rfind('\\') + 1) + "\\" + photo),
+        "beach");
     HDIR hdir = HDIR_SYSTEM;
     USHORT count = 1;
     FILEFINDBUF buf;
@@ -244,7 +234,7 @@ TEST_F(AliasTest, LargeDirectoryIsReadOnceWhileUnchanged)
     ASSERT_EQ(utimensat(AT_FDCWD, big.c_str(), past, 0), 0);
     reset();
 
-    ASSERT_EQ(contents("BIG\\picture number 77777.bmp"), "");  // empty file: opens, reads nothing
+    ASSERT_EQ(file_contents("BIG\\picture number 77777.bmp"), "");  // empty file: opens, reads nothing
     HFILE hf = 0;
     USHORT action = 0;
     ASSERT_EQ(DosOpen("BIG\\picture number 99999.bmp", &hf, &action, 0, 0, 1, 0x40, 0), 0);
@@ -261,7 +251,7 @@ TEST_F(AliasTest, LargeDirectoryIsReadOnceWhileUnchanged)
     EXPECT_EQ(lx::dos::directory_scans_for_tests(), scans);
 
     tree.add("c/big/late arrival.bmp", "late");
-    EXPECT_EQ(contents("big\\late arrival.bmp"), "late");
+    EXPECT_EQ(file_contents("big\\late arrival.bmp"), "late");
     EXPECT_EQ(lx::dos::directory_scans_for_tests(), scans + 1);
 }
 

@@ -1,4 +1,4 @@
-// Small helpers shared by the file-system tests.
+// Small helpers of the file-system tests: the drive map, and aliases with their hash unknown.
 #pragma once
 
 #include <string>
@@ -7,18 +7,6 @@
 #include "platform/os2.h"
 
 namespace lx::test {
-
-// The current drive and directory, as "C:\PICS".
-inline std::string current_directory()
-{
-    USHORT drive = 0;
-    ULONG map = 0;
-    char dir[256] = {};
-    USHORT cb = sizeof dir;
-    DosQCurDisk(&drive, &map);
-    DosQCurDir(0, dir, &cb);
-    return std::string{static_cast<char>('@' + drive), ':', '\\'} + dir;
-}
 
 inline ULONG drive_map()
 {

@@ -6,7 +6,7 @@
 #include "platform/dos/testing.h"
 #include "platform/os2.h"
 #include "tests/dos/dos_test_util.h"
-#include "tests/dos/host_tree.h"
+#include "tests/support/host_tree.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ protected:
     }
     std::string c() const { return tree.path("c"); }
     std::string b() const { return tree.path("b"); }
-    void fresh() { lx::dos::reset_for_tests("C=" + c() + ";B=" + b(), tree.path("c/pics")); }
+    void fresh() { tree.start_in("C=c;B=b", "c/pics"); }
 
     lx::test::HostTree tree;
 };
@@ -249,7 +249,7 @@ TEST_F(DrivesTest, WorkingDirectoryTooDeepStartsAtItsDeepestAncestorThatFits)
     };
     for (const auto& [cwd, current] : rows) {
         SCOPED_TRACE(cwd);
-        lx::dos::reset_for_tests("B=" + b() + ";C=" + c(), tree.path(cwd));
+        tree.start_in("B=b;C=c", cwd);
         EXPECT_EQ(current_directory(), current);
     }
 }

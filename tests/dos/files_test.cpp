@@ -10,10 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/testing.h"
 #include "platform/os2.h"
 #include "platform/trace.h"
-#include "tests/dos/host_tree.h"
+#include "tests/support/host_tree.h"
 
 namespace {
 
@@ -36,7 +35,7 @@ protected:
         tree.link("/dev/null", "c/pics/null.bmp");
         tree.link("nowhere", "c/pics/broken.bmp");
         tree.link("cat.bmp", "c/pics/link.bmp");
-        lx::dos::reset_for_tests("C=" + tree.path("c"), tree.path("c/pics"));
+        tree.start_in("C=c", "c/pics");
     }
     lx::test::HostTree tree;
 };

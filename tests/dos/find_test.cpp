@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos/testing.h"
 #include "platform/os2.h"
-#include "tests/dos/host_tree.h"
+#include "tests/support/host_tree.h"
 
 namespace {
 
@@ -70,7 +69,7 @@ protected:
         tree.link("missing.bmp", "c/pics/broken.bmp");
         tree.fifo("c/pics/pipe.bmp");
         tree.add("c/top.bmp");
-        lx::dos::reset_for_tests("C=" + tree.path("c"), tree.path("c/pics"));
+        tree.start_in("C=c", "c/pics");
     }
     lx::test::HostTree tree;
 };
@@ -227,7 +226,7 @@ TEST(FindLargeDirectoryTest, EveryEntryOnceWithItsAttributes)
     tree.add("c/big/.dot.bmp");
     tree.fifo("c/big/pipe.bmp");
     tree.link("missing", "c/big/broken.bmp");
-    lx::dos::reset_for_tests("C=" + tree.path("c"), tree.path("c/big"));
+    tree.start_in("C=c", "c/big");
 
     std::vector<Found> all = search("*.*", kAll);
     EXPECT_EQ(all.size(), size_t{kFilesCount} + 4);  // the files, SUB.BMP, the hidden one, . and ..

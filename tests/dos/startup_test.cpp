@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/dos/dos_test_util.h"
-#include "tests/dos/host_tree.h"
+#include "tests/support/host_tree.h"
 
 extern char** environ;
 

@@ -9,36 +9,18 @@
 #include <vector>
 
 #include "common/lantorix.h"
+#include "filesel/opendlg.h"
 #include "filesel/resolve.h"
 #include "platform/dos/host_args.h"
 #include "platform/win/internal.h"
-#include "tests/filesel/open_dialog_harness.h"
+#include "tests/support/dialog_driver.h"
+#include "tests/support/host_tree.h"
 
 namespace {
 
-using lx::test::Check;
-using lx::test::DoubleClickItem;
-using lx::test::Focus;
-using lx::test::ItemText;
-using lx::test::ListItems;
-using lx::test::Press;
-using lx::test::Step;
-using lx::test::TypeText;
+using namespace lx::test;
 
-// The bytes of a file named in the drive form; "(none)" when it cannot be opened.
-std::string Contents(const char* name)
-{
-    HFILE hf = 0;
-    USHORT action = 0;
-    if (DosOpen(name, &hf, &action, 0, 0, OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
-                OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY, 0))
-        return "(none)";
-    char buffer[256];
-    USHORT got = 0;
-    DosRead(hf, buffer, sizeof buffer, &got);
-    DosClose(hf);
-    return std::string(buffer, got);
-}
+const Dialog kOpenDialog{IDD_OPEN, OPENDLGPROC};
 
 // Four directories of 12 characters make a drive form of 51 (kFour); below them names of 10, 11
 // and 12 characters make 62, 63 and 64. Each directory holds X.BMP, the deeper ones ONLY.BMP too;
@@ -70,11 +52,11 @@ void ResolveArgument(std::string arg)
     ResolveFileName(szFileName, in.data());
 }
 
-class DeepDirectories : public lx::test::OpenDialogTest, public testing::WithParamInterface<DepthCase> {
+class DeepDirectories : public DialogTest, public testing::WithParamInterface<DepthCase> {
 protected:
     void SetUp() override
     {
-        OpenDialogTest::SetUp();
+        DialogTest::SetUp();
         const std::string four = std::string("c/") + kFour;
         const std::pair<std::string, std::string> dirs[] = {{"c", "root"},
                                                             {four, "51"},
@@ -88,6 +70,7 @@ protected:
         tree.add(four + "/eeeeeeee.e64/deeper/");
         szFileName[0] = '\0';
     }
+    HostTree tree;
 };
 
 const DepthCase kDepthCases[] = {
@@ -120,7 +103,7 @@ const DepthCase kDepthCases[] = {
      nullptr,
      "",
      {TypeText("eeeeeeee.e64\\only.bmp"), Press(VK_ENTER),
-      Check([](HWND dlg) { EXPECT_EQ(ItemText(dlg, IDC_FILENAME), "eeeeeeee.e64\\only.bmp"); })},
+      Check([](HWND dlg) { EXPECT_EQ(window_text(item(dlg, IDC_FILENAME)), "eeeeeeee.e64\\only.bmp"); })},
      kFourDos,
      "51",
      {"X.BMP"}},
@@ -174,10 +157,10 @@ void PrintTo(const DepthCase& c, std::ostream* os)
 TEST_P(DeepDirectories, EveryPathOpenedNamesTheListedFile)
 {
     const DepthCase& c = GetParam();
-    start_in("C=c", std::string("c/") + c.cwd);
+    tree.start_in("C=c", std::string("c/") + c.cwd);
     std::string argument = c.argument;
     if (c.host_argument) {
-        auto form = lx::dos::drive_form_of_argument((tree / "c" / c.host_argument).string());
+        auto form = lx::dos::drive_form_of_argument(tree.path(std::string("c/") + c.host_argument));
         ASSERT_TRUE(form);
         argument = *form;
     }
@@ -185,56 +168,57 @@ TEST_P(DeepDirectories, EveryPathOpenedNamesTheListedFile)
 
     std::vector<Step> steps = c.browse;
     steps.push_back(Check([&c](HWND dlg) {
-        EXPECT_EQ(ItemText(dlg, IDC_CURDIR), c.curdir);
-        EXPECT_EQ(ListItems(dlg, IDC_FILELIST), c.files);
+        EXPECT_EQ(window_text(item(dlg, IDC_CURDIR)), c.curdir);
+        EXPECT_EQ(list_items(dlg, IDC_FILELIST), c.files);
         // Every listed name resolves, as Enter on it would, to that file in that directory.
-        for (const std::string& name : ListItems(dlg, IDC_FILELIST)) {
+        for (const std::string& name : list_items(dlg, IDC_FILELIST)) {
             CHAR szOut[80], szIn[80];
             strcpy(szIn, name.c_str());
             EXPECT_EQ(ResolveFileName(szOut, szIn), RESOLVE_FILE);
             EXPECT_EQ(std::string(szOut), PathIn(c.curdir, name));
-            EXPECT_EQ(Contents(szOut), std::string(c.tag) + " " + name);
+            EXPECT_EQ(file_contents(szOut), std::string(c.tag) + " " + name);
         }
     }));
     steps.push_back(DoubleClickItem(IDC_FILELIST, "X.BMP"));
-    EXPECT_EQ(run(steps), TRUE);
+    EXPECT_EQ(run(steps, {}, kOpenDialog), TRUE);
     EXPECT_EQ(std::string(szFileName), PathIn(c.curdir, "X.BMP"));
-    EXPECT_EQ(Contents(szFileName), std::string(c.tag) + " X.BMP");
+    EXPECT_EQ(file_contents(szFileName), std::string(c.tag) + " X.BMP");
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, DeepDirectories, testing::ValuesIn(kDepthCases));
 
 // A directory of 40,000 bitmaps: the file list keeps the first 32,767 names, End and Enter open the
 // last of them, and a name beyond them is still opened by typing it.
-class LongList : public lx::test::OpenDialogTest {
+class LongList : public DialogTest {
 protected:
     void SetUp() override
     {
-        OpenDialogTest::SetUp();
+        DialogTest::SetUp();
         tree.add("c/many/");
         for (int i = 0; i < 40000; ++i) {
             char name[16];
             snprintf(name, sizeof name, "A%05d.BMP", i);
             tree.add(std::string("c/many/") + name);
         }
-        start_in("C=c", "c/many");
+        tree.start_in("C=c", "c/many");
     }
+    HostTree tree;
 };
 
 TEST_F(LongList, EndAndEnterOpenTheLastNameTheListShows)
 {
     std::string last;
     Step look = Check([&last](HWND dlg) {
-        std::vector<std::string> files = ListItems(dlg, IDC_FILELIST);
+        std::vector<std::string> files = list_items(dlg, IDC_FILELIST);
         ASSERT_EQ(files.size(), 32767u);
         EXPECT_EQ(files.front(), "A00000.BMP");
         last = files.back();
     });
-    EXPECT_EQ(run({look, Focus(IDC_FILELIST), Press(VK_END), Press(VK_ENTER)}), TRUE);
+    EXPECT_EQ(run({look, Focus(IDC_FILELIST), Press(VK_END), Press(VK_ENTER)}, {}, kOpenDialog), TRUE);
     EXPECT_EQ(last, "A32766.BMP");
     EXPECT_EQ(std::string(szFileName), "C:\\MANY\\" + last);
 
-    EXPECT_EQ(run({TypeText("a39999.bmp"), Press(VK_ENTER)}), TRUE);
+    EXPECT_EQ(run({TypeText("a39999.bmp"), Press(VK_ENTER)}, {}, kOpenDialog), TRUE);
     EXPECT_STREQ(szFileName, "C:\\MANY\\A39999.BMP");
 }
 

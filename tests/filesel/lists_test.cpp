@@ -9,8 +9,9 @@
 #include "filesel/lists.h"
 #include "platform/dos/names.h"
 #include "platform/dos/testing.h"
-#include "tests/filesel/lists_window.h"
-#include "tests/filesel/temp_tree.h"
+#include "tests/support/dialog_driver.h"
+#include "tests/support/host_tree.h"
+#include "tests/support/lists_window.h"
 
 namespace {
 
@@ -26,32 +27,30 @@ struct ListsCase {
     Names files;
 };
 
-// The host paths of a drive mapping are relative to the tree in the table.
-std::string MapBelow(const lx::test::TempTree& tree, std::string_view drives)
-{
-    std::string mapping;
-    while (!drives.empty()) {
-        size_t end = drives.find(';');
-        std::string_view entry = drives.substr(0, end);
-        mapping += std::string(entry.substr(0, 2)) + (tree / entry.substr(2)).string() + ";";
-        drives = end == std::string_view::npos ? std::string_view{} : drives.substr(end + 1);
-    }
-    return mapping;
-}
-
 void PrintTo(const ListsCase& c, std::ostream* os)
 {
     *os << c.what;
 }
 
-class ListsTest : public lx::test::ListsWindowTest, public testing::WithParamInterface<ListsCase> {};
+using lx::test::item;
+using lx::test::list_items;
+using lx::test::window_text;
+
+class ListsWindowTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(lists.made()); }
+    lx::test::ListsWindow lists;
+    HWND client = lists.hwnd();
+};
+
+class ListsTest : public ListsWindowTest, public testing::WithParamInterface<ListsCase> {};
 
 TEST_P(ListsTest, FillsCurrentDirectoryDrivesDirectoriesAndFiles)
 {
     const ListsCase& c = GetParam();
-    lx::test::TempTree tree;
+    lx::test::HostTree tree;
     for (std::string_view p : c.tree) tree.add(p);
-    lx::dos::reset_for_tests(MapBelow(tree, c.drives), (tree / c.cwd).string());
+    tree.start_in(c.drives, c.cwd);
 
     // Each call begins by emptying its list, so a second pair gives the same lists.
     for (int pass = 0; pass < 2; pass++) {
@@ -60,9 +59,9 @@ TEST_P(ListsTest, FillsCurrentDirectoryDrivesDirectoriesAndFiles)
         FillDirectoryList(client, szBuffer);
         FillFileList(client);
         EXPECT_STREQ(szBuffer, c.curdir);
-        EXPECT_EQ(text(IDC_CURDIR), c.curdir);
-        EXPECT_EQ(items(IDC_DIRLIST), c.dirs);
-        EXPECT_EQ(items(IDC_FILELIST), c.files);
+        EXPECT_EQ(window_text(item(client, IDC_CURDIR)), c.curdir);
+        EXPECT_EQ(list_items(client, IDC_DIRLIST), c.dirs);
+        EXPECT_EQ(list_items(client, IDC_FILELIST), c.files);
     }
 }
 
@@ -113,14 +112,14 @@ const ListsCase kListsCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Lists, ListsTest, testing::ValuesIn(kListsCases));
 
-class ListsAttributesTest : public lx::test::ListsWindowTest {};
+class ListsAttributesTest : public ListsWindowTest {};
 
 TEST_F(ListsAttributesTest, HiddenAndReadOnlyEntriesAreListed)
 {
-    lx::test::TempTree tree;
+    lx::test::HostTree tree;
     tree.add({"c/pics/.attic/", "c/pics/.secret.bmp", "c/pics/locked.bmp", "c/pics/open.bmp"});
-    std::filesystem::permissions(tree / "c/pics/locked.bmp", std::filesystem::perms::owner_read);
-    lx::dos::reset_for_tests(MapBelow(tree, "C=c"), (tree / "c/pics").string());
+    std::filesystem::permissions(tree.path("c/pics/locked.bmp"), std::filesystem::perms::owner_read);
+    tree.start_in("C=c", "c/pics");
 
     CHAR szBuffer[80];
     FillDirectoryList(client, szBuffer);
@@ -130,8 +129,8 @@ TEST_F(ListsAttributesTest, HiddenAndReadOnlyEntriesAreListed)
     Names dirs = {" C:", "..", attic}, files = {"LOCKED.BMP", "OPEN.BMP", secret};
     std::sort(dirs.begin() + 1, dirs.end());
     std::sort(files.begin(), files.end());
-    EXPECT_EQ(items(IDC_DIRLIST), dirs);
-    EXPECT_EQ(items(IDC_FILELIST), files);
+    EXPECT_EQ(list_items(client, IDC_DIRLIST), dirs);
+    EXPECT_EQ(list_items(client, IDC_FILELIST), files);
 }
 
 }  // namespace

@@ -8,26 +8,34 @@
 #include "common/lantorix.h"
 #include "filesel/opendlg.h"
 #include "platform/win/internal.h"
-#include "tests/filesel/open_dialog_harness.h"
+#include "tests/support/dialog_driver.h"
+#include "tests/support/host_tree.h"
 
 namespace {
 
-using lx::test::Check;
-using lx::test::ClickButton;
-using lx::test::ClickItem;
-using lx::test::Command;
-using lx::test::Control;
-using lx::test::DoubleClickItem;
-using lx::test::ExpectView;
-using lx::test::Focus;
-using lx::test::ItemText;
-using lx::test::Note;
-using lx::test::Press;
-using lx::test::Step;
-using lx::test::TypeText;
-using lx::test::View;
+using namespace lx::test;
+
+const Dialog kOpenDialog{IDD_OPEN, OPENDLGPROC};
 
 constexpr char kBefore[] = "C:\\BEFORE.BMP";
+
+// What the dialog shows: the current-directory text, both lists, the entry field.
+struct View {
+    std::string curdir;
+    std::vector<std::string> dirs;
+    std::vector<std::string> files;
+    std::string field;
+};
+
+Step ExpectView(View view)
+{
+    return Check([view](HWND dlg) {
+        EXPECT_EQ(window_text(item(dlg, IDC_CURDIR)), view.curdir);
+        EXPECT_EQ(list_items(dlg, IDC_DIRLIST), view.dirs);
+        EXPECT_EQ(list_items(dlg, IDC_FILELIST), view.files);
+        EXPECT_EQ(window_text(item(dlg, IDC_FILENAME)), view.field);
+    });
+}
 
 // Drive A: ART, SUN.BMP. Drive C: PICS with OLD (MOON.BMP), NEW (empty), CAT.BMP, DOG.BMP.
 const View kPics{"C:\\PICS", {" A:", " C:", "..", "NEW", "OLD"}, {"CAT.BMP", "DOG.BMP"}, ""};
@@ -48,7 +56,7 @@ Step ExpectItemText(std::string text)
 
 Step ExpectField(std::string text)
 {
-    return Check([text](HWND dlg) { EXPECT_EQ(ItemText(dlg, IDC_FILENAME), text); });
+    return Check([text](HWND dlg) { EXPECT_EQ(window_text(item(dlg, IDC_FILENAME)), text); });
 }
 
 struct DialogCase {
@@ -61,9 +69,22 @@ struct DialogCase {
     const char* current;  // the current drive and directory afterwards
 };
 
+// The tables follow the lists' selections and Enters, and the commands by their ids alone.
+std::vector<Note> Followed(const std::vector<Note>& notes)
+{
+    std::vector<Note> out;
+    for (const Note& n : notes) {
+        if (n.msg == WM_COMMAND) out.push_back(Command(n.id, 0));
+        if (n.msg == WM_CONTROL && (n.id == IDC_DIRLIST || n.id == IDC_FILELIST) &&
+            (n.code == LN_SELECT || n.code == LN_ENTER))
+            out.push_back(n);
+    }
+    return out;
+}
+
 const Note kDirSelect = Control(IDC_DIRLIST, LN_SELECT), kDirEnter = Control(IDC_DIRLIST, LN_ENTER);
 const Note kFileSelect = Control(IDC_FILELIST, LN_SELECT), kFileEnter = Control(IDC_FILELIST, LN_ENTER);
-const Note kOk = Command(DID_OK), kCancel = Command(DID_CANCEL);
+const Note kOk = Command(DID_OK, 0), kCancel = Command(DID_CANCEL, 0);
 
 const DialogCase kDialogCases[] = {
     {"the dialog opens on the current directory with an empty entry field",
@@ -205,38 +226,28 @@ void PrintTo(const DialogCase& c, std::ostream* os)
     *os << c.what;
 }
 
-std::string CurrentDirectory()
-{
-    USHORT usDrive = 0;
-    ULONG ulMap = 0;
-    DosQCurDisk(&usDrive, &ulMap);
-    CHAR szDir[64] = {};
-    USHORT cb = sizeof szDir;
-    DosQCurDir(0, szDir, &cb);
-    return std::string(1, char('@' + usDrive)) + ":\\" + szDir;
-}
-
-class OpenDialog : public lx::test::OpenDialogTest, public testing::WithParamInterface<DialogCase> {
+class OpenDialog : public DialogTest, public testing::WithParamInterface<DialogCase> {
 protected:
     void SetUp() override
     {
-        OpenDialogTest::SetUp();
+        DialogTest::SetUp();
         tree.add({"a/art/", "a/sun.bmp", "c/pics/old/moon.bmp", "c/pics/new/", "c/pics/cat.bmp",
                   "c/pics/dog.bmp"});
-        start_in("A=a;C=c", "c/pics");
+        tree.start_in("A=a;C=c", "c/pics");
         strcpy(szFileName, kBefore);
     }
+    HostTree tree;
 };
 
 TEST_P(OpenDialog, Scenario)
 {
     const DialogCase& c = GetParam();
     unsigned alarms = lx::win::alarm_count();
-    EXPECT_EQ(run(c.steps), c.result);
+    EXPECT_EQ(run(c.steps, {}, kOpenDialog), c.result);
     EXPECT_STREQ(szFileName, c.file_name);
-    EXPECT_EQ(notes, c.notes);
+    EXPECT_EQ(Followed(notes()), c.notes);
     EXPECT_EQ(lx::win::alarm_count() - alarms, c.alarms);
-    EXPECT_EQ(CurrentDirectory(), c.current);
+    EXPECT_EQ(lx::test::current_directory(), c.current);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialog, OpenDialog, testing::ValuesIn(kDialogCases));

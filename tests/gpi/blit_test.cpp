@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "platform/trace.h"
-#include "tests/gpi/gpi_fixture.h"
+#include "tests/support/memory_ps.h"
 
 using lx::gpi::Surface;
-using lx::gpi::testing::MemoryPs;
+using lx::test::MemoryPs;
 
 namespace {
 

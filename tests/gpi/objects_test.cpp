@@ -2,9 +2,9 @@
 #include <sys/resource.h>
 
 #include "platform/trace.h"
-#include "tests/gpi/gpi_fixture.h"
+#include "tests/support/memory_ps.h"
 
-using lx::gpi::testing::MemoryPs;
+using lx::test::MemoryPs;
 
 TEST(DeviceContext, OpensMemoryContextsOnlyAndAnyAnchorBlock)
 {

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <vector>
 
-#include "tests/gpi/gpi_fixture.h"
+#include "tests/support/memory_ps.h"
 
-using lx::gpi::testing::MemoryPs;
+using lx::test::MemoryPs;
 
 namespace {
 

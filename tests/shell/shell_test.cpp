@@ -18,6 +18,8 @@
 #include "platform/win/internal.h"
 #include "shell/about.h"
 #include "shell/client.h"
+#include "tests/support/dialog_driver.h"
+#include "tests/support/host_tree.h"
 
 int LantorixMain(int argc, char* argv[]);
 
@@ -178,41 +180,6 @@ private:
     bool in_action_ = false;
 };
 
-// A directory of our own under /tmp with an 8.3 name, seen as C:\TMP\LXxxxxxx.
-class TempTree {
-public:
-    TempTree()
-    {
-        char name[] = "/tmp/lxXXXXXX";
-        host_ = mkdtemp(name);
-        std::filesystem::create_directories(host_ + "/pics");
-        std::filesystem::create_directories(host_ + "/other");
-        std::ofstream(host_ + "/pics/cat.bmp") << "not really a bitmap";
-    }
-    ~TempTree() { std::filesystem::remove_all(host_); }
-    std::string dos(const std::string& sub = "") const
-    {
-        std::string s = "C:" + host_ + (sub.empty() ? "" : "/" + sub);
-        for (char& c : s)
-            c = c == '/' ? '\\' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return s;
-    }
-
-private:
-    std::string host_;
-};
-
-std::string current_directory()
-{
-    USHORT disk = 0;
-    ULONG map = 0;
-    DosQCurDisk(&disk, &map);
-    CHAR dir[80] = {};
-    USHORT cb = sizeof dir;
-    DosQCurDir(0, dir, &cb);
-    return std::string(1, static_cast<char>('@' + disk)) + ":\\" + dir;
-}
-
 TEST_F(ShellTest, StartUpAndTeardownInOrder)
 {
     after_first_paint();
@@ -279,7 +246,10 @@ TEST_F(ShellTest, FrameCreationFailingStillReleasesQueueAndAnchorBlock)
 
 TEST_F(ShellTest, ArgumentResolvedBeforeThePresentationManager)
 {
-    TempTree tree;
+    // Seen through the default mapping, as C:\TMP\LXxxxxxx.
+    lx::test::HostTree tree;
+    tree.add({"pics/", "other/"});
+    tree.add("pics/cat.bmp", "not really a bitmap");
     struct Case {
         std::vector<std::string> args;
         std::string directory;  // current afterwards
@@ -301,7 +271,7 @@ TEST_F(ShellTest, ArgumentResolvedBeforeThePresentationManager)
         fresh_recording();
         after_first_paint();
         EXPECT_EQ(run(c.args), 0);
-        EXPECT_EQ(current_directory(), c.directory);
+        EXPECT_EQ(lx::test::current_directory(), c.directory);
         EXPECT_EQ(std::string(szFileName), c.file_name);
 
         size_t initialize = SIZE_MAX, last_dos = 0, dos_calls = 0, opens = 0, titles = 0;
@@ -499,12 +469,6 @@ TEST_F(ShellTest, OtherCommandsGetTheDefaultWindowProcedure)
 
 constexpr USHORT kStepMessage = 0x1000;
 
-void PressKey(USHORT vk)
-{
-    WinPostMsg(WinQueryFocus(HWND_DESKTOP, FALSE), WM_CHAR, MPFROM2SHORT(KC_VIRTUALKEY, 1),
-               MPFROM2SHORT(0, vk));
-}
-
 TEST_F(ShellTest, AboutBoxClosesOnEnterAndOnEsc)
 {
     for (USHORT key : {VK_NEWLINE, VK_ENTER, VK_ESC}) {
@@ -536,7 +500,7 @@ TEST_F(ShellTest, AboutBoxClosesOnEnterAndOnEsc)
                 WinQueryWindowText(lx::win::child_at(dlg, i), sizeof text, text);
                 texts.emplace_back(text);
             }
-            PressKey(key);
+            lx::test::press(key);
             return true;
         });
         EXPECT_EQ(run({"lantorix"}), 0);

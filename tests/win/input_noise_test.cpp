@@ -3,10 +3,12 @@
 #include <random>
 
 #include "platform/win/internal.h"
-#include "tests/win/support.h"
+#include "tests/support/win_test.h"
 
-namespace lx::win::test {
+namespace lx::win {
 namespace {
+
+using namespace lx::test;
 
 TEST_F(WinTest, ANoisyStreamOfHostEventsBreaksNothing)
 {
@@ -88,4 +90,4 @@ TEST_F(WinTest, ANoisyStreamOfHostEventsBreaksNothing)
 }
 
 }  // namespace
-}  // namespace lx::win::test
+}  // namespace lx::win

@@ -2,11 +2,12 @@
 #include "platform/host/font.h"
 #include "platform/win/internal.h"
 #include "platform/win/menu_template.h"
-#include "tests/win/support.h"
+#include "tests/support/win_test.h"
 
-namespace lx::win::test {
+namespace lx::win {
 namespace {
 
+using namespace lx::test;
 using lx::win::testing::framebuffer;
 
 TEST(MenuTemplate, ReadsTheFileMenu)
@@ -287,4 +288,4 @@ TEST_F(MenuTest, APointerRestingOverThePullDownLeavesTheKeysTheirChoice)
 }
 
 }  // namespace
-}  // namespace lx::win::test
+}  // namespace lx::win

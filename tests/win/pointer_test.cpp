@@ -1,10 +1,12 @@
 // The pointer file decoder, system pointers and the alarm.
 #include "platform/win/internal.h"
 #include "platform/win/pointer_image.h"
-#include "tests/win/support.h"
+#include "tests/support/win_test.h"
 
-namespace lx::win::test {
+namespace lx::win {
 namespace {
+
+using namespace lx::test;
 
 TEST(PointerImage, DecodesTheMasks)
 {
@@ -111,4 +113,4 @@ TEST_F(WinTest, InputStateClipboardAndDesktop)
 }
 
 }  // namespace
-}  // namespace lx::win::test
+}  // namespace lx::win

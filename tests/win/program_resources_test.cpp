@@ -1,5 +1,4 @@
 // The frame built from the program's own menu 1 and pointer 1, as the executable embeds them.
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include "platform/os2.h"
@@ -7,17 +6,11 @@
 #include "platform/win/menu_template.h"
 #include "platform/win/pointer_image.h"
 #include "platform/win/testing.h"
+#include "tests/support/host_input.h"
+#include "tests/support/recorder.h"
 
 namespace lx::win {
 namespace {
-
-std::vector<USHORT> g_commands;
-
-MRESULT client_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
-{
-    if (msg == WM_COMMAND) g_commands.push_back(SHORT1FROMMP(mp1));
-    return WinDefWindowProc(hwnd, msg, mp1, mp2);
-}
 
 TEST(ProgramResources, MenuAndIconReadAsTheFrameNeedsThem)
 {
@@ -40,25 +33,21 @@ TEST(ProgramResources, TheProgramsFrameChoosesAboutFromTheKeyboard)
 {
     HAB hab = WinInitialize(0);
     HMQ hmq = WinCreateMsgQueue(hab, 0);
-    WinRegisterClass(hab, "Lantorix", client_proc, CS_SIZEREDRAW, 0);
+    WinRegisterClass(hab, "Lantorix", test::recording_proc, CS_SIZEREDRAW, 0);
     ULONG flags = 0x4C3F;
     HWND client = 0;
     HWND frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "Lantorix", nullptr, 0, 0, 1, &client);
     ASSERT_NE(frame, 0u);
     testing::run_until_idle(hab);
+    test::received().clear();
     for (auto [sym, text] : {std::pair{SDLK_f, "f"}, std::pair{SDLK_b, "b"}}) {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.keysym.sym = sym;
-        e.key.keysym.mod = sym == SDLK_f ? KMOD_LALT : 0;
-        SDL_PushEvent(&e);
-        SDL_Event t{};
-        t.type = SDL_TEXTINPUT;
-        SDL_strlcpy(t.text.text, text, sizeof t.text.text);
-        SDL_PushEvent(&t);
+        test::host_key_down(sym, sym == SDLK_f ? KMOD_LALT : 0, text);
         testing::run_until_idle(hab);
     }
-    EXPECT_EQ(g_commands, (std::vector<USHORT>{11}));
+    std::vector<USHORT> commands;
+    for (const test::Received& r : test::only(WM_COMMAND))
+        if (r.hwnd == client) commands.push_back(SHORT1FROMMP(reinterpret_cast<MPARAM>(r.mp1)));
+    EXPECT_EQ(commands, (std::vector<USHORT>{11}));
     WinDestroyWindow(frame);
     WinDestroyMsgQueue(hmq);
     WinTerminate(hab);

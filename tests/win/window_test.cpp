@@ -6,11 +6,12 @@
 #include "platform/host/font.h"
 #include "platform/win/internal.h"
 #include "platform/win/style.h"
-#include "tests/win/support.h"
+#include "tests/support/win_test.h"
 
-namespace lx::win::test {
+namespace lx::win {
 namespace {
 
+using namespace lx::test;
 using lx::win::testing::framebuffer;
 using lx::win::testing::host_window_id;
 
@@ -161,11 +162,7 @@ TEST_F(WinTest, HostCloseGivesCloseToTheClientThenQuit)
     HWND frame = make_std_window(&client);
     idle();
     received().clear();
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.windowID = host_window_id(frame);
-    e.window.event = SDL_WINDOWEVENT_CLOSE;
-    SDL_PushEvent(&e);
+    host_window_event(frame, SDL_WINDOWEVENT_CLOSE);
     QMSG q;
     while (WinGetMsg(hab, &q, 0, 0, 0)) WinDispatchMsg(hab, &q);
     EXPECT_EQ(q.msg, WM_QUIT);
@@ -491,14 +488,7 @@ TEST_F(WinTest, PointerMovesWaitingTogetherArriveAsTheLatestOne)
     HWND frame = make_std_window(&client);
     idle();
     received().clear();
-    for (int x = 10; x <= 50; x += 10) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.windowID = host_window_id(frame);
-        e.motion.x = x;
-        e.motion.y = framebuffer(frame).cy - 1 - 20;
-        SDL_PushEvent(&e);
-    }
+    for (int x = 10; x <= 50; x += 10) host_motion(frame, x, 20);
     idle();
     std::vector<Received> moves = only(WM_MOUSEMOVE);
     ASSERT_EQ(moves.size(), 1u);
@@ -540,7 +530,7 @@ TEST_F(WinTest, ADisabledWindowTakesNoInputButStillPaints)
     WinInvalidateRect(client, nullptr, FALSE);
     idle();
     EXPECT_EQ(lifecycle_of(client), (std::vector<USHORT>{WM_PAINT}));
-    push_window_event(frame, SDL_WINDOWEVENT_CLOSE);  // the host's close button of a modal owner
+    window_event(frame, SDL_WINDOWEVENT_CLOSE);  // the host's close button of a modal owner
     EXPECT_TRUE(only(WM_CLOSE).empty());
     WinEnableWindow(frame, TRUE);
     click(frame, 10, 12);
@@ -692,4 +682,4 @@ TEST_F(WinTest, WindowTextIsAskedOfTheWindow)
 }
 
 }  // namespace
-}  // namespace lx::win::test
+}  // namespace lx::win

@@ -1,0 +1,260 @@
+// The Open command from the viewer window's File > Open...: the real dialog, loader and painting,
+// with the dialog answered from its WM_INITDLG and the platform calls recorded.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/lantorix.h"
+#include "platform/dos/testing.h"
+#include "platform/resources.h"
+#include "platform/trace.h"
+#include "platform/win/internal.h"
+#include "shell/client.h"
+#include "tests/support/bitmap_file.h"
+#include "tests/support/host_tree.h"
+
+namespace {
+
+using Answer = std::function<void(HWND dlg)>;
+
+// The user's answer to the dialog, posted once WM_INITDLG has filled it.
+Answer Cancel()
+{
+    return
+        [](HWND dlg) { WinPostMsg(dlg, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPFROM2SHORT(CMDSRC_OTHER, 0)); };
+}
+
+Answer TypeAndOpen(std::string name)
+{
+    return [name](HWND dlg) {
+        HWND field = WinWindowFromID(dlg, IDC_FILENAME);
+        for (char c : name) WinPostMsg(field, WM_CHAR, MPFROM2SHORT(KC_CHAR, 1), MPFROM2SHORT((UCHAR)c, 0));
+        WinPostMsg(dlg, WM_COMMAND, MPFROMSHORT(DID_OK), MPFROM2SHORT(CMDSRC_PUSHBUTTON, 0));
+    };
+}
+
+// Enter in the file list: in a directory without bitmaps this ends the dialog with TRUE and leaves
+// szFileName as it was.
+Answer EnterInFileList()
+{
+    return [](HWND dlg) { WinPostMsg(dlg, WM_CONTROL, MPFROM2SHORT(IDC_FILELIST, LN_ENTER), MPVOID); };
+}
+
+bool BitmapExists(HBITMAP hbm)
+{
+    BITMAPINFOHEADER header{12, 0, 0, 0, 0};
+    return hbm != 0 && GpiQueryBitmapParameters(hbm, &header);
+}
+
+class OpenCommandTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        static bool registered = [] {
+            hab = WinInitialize(0);
+            WinCreateMsgQueue(hab, 0);
+            return WinRegisterClass(hab, szClientClass, CLIENTWNDPROC, CS_SIZEREDRAW, 0) != 0;
+        }();
+        ASSERT_TRUE(registered);
+        tree.add("c/pics/red.bmp", lx::test::Os2Bitmap24(4, 2, 0xff0000));
+        tree.add("c/pics/blue.bmp", lx::test::Os2Bitmap24(3, 3, 0x0000ff));
+        tree.add("c/pics/broken.bmp", "BM this is no bitmap");
+        tree.add("c/empty/");
+        tree.start_in("C=c", "c/pics");
+        std::memset(szFileName, 0, sizeof szFileName);
+        hbmCurrent = 0;
+        ULONG flags = FCF_TITLEBAR | FCF_SIZEBORDER;
+        frame =
+            WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, szClientClass, "Lantorix", 0, 0, 0, &client);
+        ASSERT_NE(frame, 0u);
+        ASSERT_NE(hpsMemory, 0u);
+        WinSetWindowPos(frame, HWND_TOP, 50, 50, 320, 240, SWP_MOVE | SWP_SIZE | SWP_SHOW);
+        Settle();
+    }
+    void TearDown() override
+    {
+        if (frame) WinDestroyWindow(frame);
+        Settle();
+    }
+
+    // File > Open... answered by `answer`; returns the platform calls made until the window has
+    // painted again.
+    std::vector<std::string> Open(Answer answer)
+    {
+        lx::TraceRecorder recorder;
+        title_set = false;
+        recorder.on_call = [&](const lx::TraceEntry& e) {
+            if (!std::strcmp(e.call, "WinSendDlgItemMsg") && e.args[2] == EM_SETTEXTLIMIT)
+                answer(HWND(e.args[0]));
+            if (!std::strcmp(e.call, "DosOpen")) pointer_during_load = lx::win::current_pointer_shape();
+            if (!std::strcmp(e.call, "WinSetWindowText") && e.args[0] == frame) title_set = true;
+            if (on_call) on_call(e);
+        };
+        WinSendMsg(client, WM_COMMAND, MPFROMSHORT(IDM_OPEN), MPFROM2SHORT(CMDSRC_MENU, 0));
+        Settle();
+        return recorder.calls();
+    }
+    void Settle()
+    {
+        QMSG qmsg;
+        while (WinPeekMsg(hab, &qmsg, 0, 0, 0, PM_REMOVE)) WinDispatchMsg(hab, &qmsg);
+    }
+    std::string Title() const
+    {
+        CHAR szTitle[256] = {};
+        WinQueryWindowText(frame, sizeof szTitle, szTitle);
+        return szTitle;
+    }
+    static bool Called(const std::vector<std::string>& calls, const char* name)
+    {
+        return std::find(calls.begin(), calls.end(), name) != calls.end();
+    }
+
+    lx::test::HostTree tree;
+    HWND frame = 0, client = 0;
+    SHORT pointer_during_load = 0;
+    bool title_set = false;
+    std::function<void(const lx::TraceEntry&)> on_call;
+};
+
+enum class Shown { None, Before, New };
+
+struct OpenCase {
+    const char* what;
+    const char* before;  // typed into a first Open, or nullptr
+    const char* dir;     // made current before the Open under test, or nullptr
+    Answer answer;
+    std::string title;
+    Shown shown;
+    bool loads;
+};
+
+void PrintTo(const OpenCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+const OpenCase kOpenCases[] = {
+    {"cancelling changes nothing", "red.bmp", nullptr, Cancel(), "C:\\PICS\\RED.BMP", Shown::Before, false},
+    {"success with an empty szFileName changes nothing", nullptr, "\\EMPTY", EnterInFileList(), "Lantorix",
+     Shown::None, false},
+    {"success that leaves szFileName loads that name again", "red.bmp", "\\EMPTY", EnterInFileList(),
+     "C:\\PICS\\RED.BMP", Shown::New, true},
+    {"a first load", nullptr, nullptr, TypeAndOpen("red.bmp"), "C:\\PICS\\RED.BMP", Shown::New, true},
+    {"a second load replaces the first bitmap", "red.bmp", nullptr, TypeAndOpen("blue.bmp"),
+     "C:\\PICS\\BLUE.BMP", Shown::New, true},
+    {"a file that is not there: the title names it, nothing shown", "red.bmp", nullptr,
+     TypeAndOpen("none.bmp"), "C:\\PICS\\NONE.BMP", Shown::None, true},
+    {"a file that is no bitmap: the title names it, nothing shown", "red.bmp", nullptr,
+     TypeAndOpen("broken.bmp"), "C:\\PICS\\BROKEN.BMP", Shown::None, true},
+    {"a failed load with nothing shown before", nullptr, nullptr, TypeAndOpen("broken.bmp"),
+     "C:\\PICS\\BROKEN.BMP", Shown::None, true},
+};
+
+class OpenCommand : public OpenCommandTest, public testing::WithParamInterface<OpenCase> {};
+
+TEST_P(OpenCommand, TitleBitmapAndPaint)
+{
+    const OpenCase& c = GetParam();
+    if (c.before) Open(TypeAndOpen(c.before));
+    HBITMAP hbmBefore = hbmCurrent;
+    ASSERT_EQ(hbmBefore != 0, c.before != nullptr);
+    if (c.dir) {
+        ASSERT_EQ(DosChDir(c.dir, 0L), NO_ERROR);
+    }
+    pointer_during_load = 0;
+
+    std::vector<std::string> calls = Open(c.answer);
+
+    EXPECT_EQ(Title(), c.title);
+    EXPECT_EQ(Called(calls, "DosOpen"), c.loads);
+    EXPECT_EQ(title_set, c.loads);
+    switch (c.shown) {
+        case Shown::None:
+            EXPECT_EQ(hbmCurrent, 0u);
+            break;
+        case Shown::Before:
+            EXPECT_EQ(hbmCurrent, hbmBefore);
+            break;
+        case Shown::New:
+            EXPECT_NE(hbmCurrent, 0u);
+            EXPECT_NE(hbmCurrent, hbmBefore);
+            break;
+    }
+    // Only the bitmap on display is alive.
+    EXPECT_EQ(BitmapExists(hbmCurrent), hbmCurrent != 0);
+    if (hbmBefore && hbmBefore != hbmCurrent) {
+        EXPECT_FALSE(BitmapExists(hbmBefore));
+    }
+    if (c.loads) {
+        EXPECT_EQ(pointer_during_load, SPTR_WAIT);
+        EXPECT_TRUE(Called(calls, "WinInvalidateRect"));
+        // The paint that follows shows the new bitmap or erases the window.
+        EXPECT_EQ(Called(calls, "GpiBitBlt"), hbmCurrent != 0);
+        EXPECT_TRUE(Called(calls, "GpiErase") || hbmCurrent != 0);
+    }
+    EXPECT_EQ(lx::win::current_pointer_shape(), SPTR_ARROW);
+}
+
+INSTANTIATE_TEST_SUITE_P(Open, OpenCommand, testing::ValuesIn(kOpenCases));
+
+// A load that fails after the loader has selected its new bitmap (the bits do not all go in)
+// has already taken the bitmap on display out of hpsMemory: it is deleted at once.
+TEST_F(OpenCommandTest, FailureAfterTheLoadersSelectionReleasesTheBitmapShownBefore)
+{
+    Open(TypeAndOpen("red.bmp"));
+    HBITMAP hbmBefore = hbmCurrent;
+    ASSERT_TRUE(BitmapExists(hbmBefore));
+
+    // When the loader has selected its bitmap, a one-row bitmap takes its place: the bit setting
+    // then sets one row of three, and the loader gives up.
+    HBITMAP hbmDecoy = 0;
+    bool inside = false, selected_decoy = false;
+    on_call = [&](const lx::TraceEntry& e) {
+        if (inside || selected_decoy || e.result == 0) return;
+        inside = true;
+        if (!std::strcmp(e.call, "GpiCreateBitmap")) {
+            BITMAPINFOHEADER one_row{12, 3, 1, 1, 32};
+            hbmDecoy = GpiCreateBitmap(hpsMemory, &one_row, 0, nullptr, nullptr);
+        } else if (!std::strcmp(e.call, "GpiSetBitmap") && hbmDecoy && e.args[1] != 0 &&
+                   e.args[1] != hbmDecoy) {
+            GpiSetBitmap(hpsMemory, hbmDecoy);
+            selected_decoy = true;
+        }
+        inside = false;
+    };
+    std::vector<std::string> calls = Open(TypeAndOpen("blue.bmp"));
+    on_call = nullptr;
+
+    ASSERT_TRUE(selected_decoy);
+    EXPECT_EQ(hbmCurrent, 0u);
+    EXPECT_FALSE(BitmapExists(hbmBefore));
+    EXPECT_EQ(Title(), "C:\\PICS\\BLUE.BMP");
+    EXPECT_TRUE(Called(calls, "GpiErase"));
+    EXPECT_TRUE(GpiDeleteBitmap(hbmDecoy));  // the loader deselected it; it is ours
+}
+
+// A dialog that cannot be built (WinDlgBox gives DID_ERROR) chose nothing: the name left in
+// szFileName, for instance by the command line, is not loaded.
+TEST_F(OpenCommandTest, ADialogThatCannotBeBuiltChangesNothing)
+{
+    std::span<const uint8_t> original = lx::find_resource(RT_DIALOG, IDD_OPEN);
+    static const uint8_t kBroken[] = {0x10, 0x00, 0x00, 0x00, 0x52, 0x03, 0x0e, 0x00};
+    lx::ResourceEntry broken{RT_DIALOG, IDD_OPEN, kBroken, sizeof kBroken};
+    lx::add_resources(std::span(&broken, 1));
+    std::strcpy(szFileName, "C:\\PICS\\RED.BMP");
+
+    std::vector<std::string> calls = Open(Cancel());
+
+    lx::ResourceEntry restored{RT_DIALOG, IDD_OPEN, original.data(), original.size()};
+    lx::add_resources(std::span(&restored, 1));
+    EXPECT_FALSE(Called(calls, "DosOpen"));
+    EXPECT_EQ(hbmCurrent, 0u);
+    EXPECT_EQ(Title(), "Lantorix");
+}
+
+}  // namespace

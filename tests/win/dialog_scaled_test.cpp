@@ -1,0 +1,167 @@
+// The program's dialogs at a display scale other than 1x (LX_TEST_SCALE, set as LANTORIX_SCALE
+// before anything is drawn): they grow by the scale in dialog units, lines grow by its whole part,
+// the icon is magnified by that whole part, and text is rendered at the scaled size.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <ostream>
+
+#include "common/lantorix.h"
+#include "platform/host/display_scale.h"
+#include "platform/host/font.h"
+#include "platform/resources.h"
+#include "platform/win/internal.h"
+#include "platform/win/menu.h"
+#include "platform/win/pointer_image.h"
+#include "platform/win/style.h"
+#include "platform/win/testing.h"
+#include "tests/support/dialog_driver.h"
+
+namespace lx::test {
+namespace {
+
+constexpr double kScale = LX_TEST_SCALE;
+constexpr LONG kWhole = static_cast<LONG>(kScale);
+
+LONG at_scale(LONG pels_at_1x)
+{
+    return static_cast<LONG>(std::lround(pels_at_1x * kScale));
+}
+
+class LX_TEST_SUITE : public DialogTest {
+protected:
+    static void SetUpTestSuite() { setenv("LANTORIX_SCALE", LX_TEST_SCALE_TEXT, 1); }
+    void SetUp() override
+    {
+        ASSERT_EQ(host::display_scale(), kScale);
+        DialogTest::SetUp();
+    }
+};
+
+// A window's place in its parent: lower-left corner and size.
+struct Box {
+    LONG x, y, cx, cy;
+    bool operator==(const Box&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Box& b)
+{
+    return os << "(" << b.x << ", " << b.y << ") " << b.cx << " x " << b.cy;
+}
+
+Box box_of(HWND hwnd)
+{
+    RECTL r = win::window_rect_in_parent(hwnd);
+    return Box{r.xLeft, r.yBottom, r.xRight - r.xLeft, r.yTop - r.yBottom};
+}
+
+Box at_scale(Box b)
+{
+    return Box{at_scale(b.x), at_scale(b.y), at_scale(b.cx), at_scale(b.cy)};
+}
+
+HWND icon_static(HWND dlg)
+{
+    for (size_t i = 0; i < win::child_count(dlg); ++i) {
+        HWND child = win::child_at(dlg, i);
+        if (win::is_class(child, WC_STATIC) && (win::window_style(child) & 0x000f) == SS_ICON) return child;
+    }
+    return 0;
+}
+
+TEST_F(LX_TEST_SUITE, TheFontAndTheMenuBarGrowByTheScale)
+{
+    host::FontMetrics m = host::Font::system().metrics();
+    EXPECT_EQ(m.height, at_scale(16));
+    EXPECT_EQ(m.avg_char_width, at_scale(8));
+    EXPECT_EQ(win::menu_bar_height(), at_scale(16) + at_scale(6));
+}
+
+TEST_F(LX_TEST_SUITE, TheOpenDialogAndItsItemsGrowByTheScale)
+{
+    HWND dlg = 0;
+    run({[&](HWND d) {
+            dlg = d;
+            // At 1x: the frame at (16, 16), 480 x 340; the Open button at (64, 16), 128 x 32; the file
+            // list at (268, 64), 184 x 128.
+            EXPECT_EQ(box_of(d), at_scale(Box{16, 16, 480, 340}));
+            EXPECT_EQ(box_of(item(d, DID_OK)), at_scale(Box{64, 16, 128, 32}));
+            EXPECT_EQ(box_of(item(d, IDC_FILELIST)), at_scale(Box{268, 64, 184, 128}));
+        }},
+        {}, {IDD_OPEN});
+    EXPECT_NE(dlg, 0u);
+}
+
+TEST_F(LX_TEST_SUITE, TheDialogBorderIsMadeOfLinesOfTheScalesWholePart)
+{
+    run({[&](HWND d) {
+            gpi::Surface s = win::testing::framebuffer(d);
+            ASSERT_NE(s.top, nullptr);
+            LONG y = s.cy / 2;
+            for (LONG i = 0; i < 3 * kWhole; ++i) {
+                uint32_t left = i < kWhole       ? win::style::colour::dark
+                                : i < 2 * kWhole ? win::style::colour::light
+                                                 : win::style::colour::face;
+                uint32_t right = i < kWhole       ? win::style::colour::dark
+                                 : i < 2 * kWhole ? win::style::colour::shadow
+                                                  : win::style::colour::face;
+                EXPECT_EQ(s.row(y)[i], left) << "left edge, " << i << " pels in";
+                EXPECT_EQ(s.row(y)[s.cx - 1 - i], right) << "right edge, " << i << " pels in";
+            }
+        }},
+        {}, {IDD_ABOUT});
+}
+
+TEST_F(LX_TEST_SUITE, TheAboutIconIsMagnifiedByTheScalesWholePart)
+{
+    auto icon = win::decode_pointer(find_resource(RT_POINTER, ID_RESOURCES));
+    ASSERT_TRUE(icon);
+    run({[&](HWND d) {
+            HWND shown = icon_static(d);
+            ASSERT_NE(shown, 0u);
+            Box b = box_of(shown);
+            constexpr LONG n = win::PointerImage::kSize;
+            ASSERT_EQ(b.cx, n * kWhole);
+            ASSERT_EQ(b.cy, n * kWhole);
+            gpi::Surface s = win::testing::framebuffer(d);
+            int wrong = 0;
+            for (LONG y = 0; y < n * kWhole; ++y) {
+                for (LONG x = 0; x < n * kWhole; ++x) {
+                    uint32_t source = icon->argb[static_cast<size_t>(y / kWhole * n + x / kWhole)];
+                    uint32_t expected = (source >> 24) ? source & 0xffffff : win::style::colour::face;
+                    wrong += s.row(b.y + b.cy - 1 - y)[b.x + x] != expected;
+                }
+            }
+            EXPECT_EQ(wrong, 0);
+        }},
+        {}, {IDD_ABOUT});
+}
+
+// A magnified 1x text would be made of whole blocks of kWhole x kWhole pels; text rendered at the
+// scaled size is not. Only a whole scale could be mistaken for a magnification.
+TEST_F(LX_TEST_SUITE, TextIsRenderedAtTheScaledSizeNotMagnified)
+{
+    if (kWhole != kScale) GTEST_SKIP() << "no whole magnification to tell apart";
+    run({[&](HWND d) {
+            gpi::Surface s = win::testing::framebuffer(d);
+            RECTL heading = win::window_rect_in_parent(win::child_at(d, 0));  // "Open File"
+            int ink = 0, split_blocks = 0;
+            for (LONG y = heading.yBottom; y + kWhole <= heading.yTop; y += kWhole) {
+                for (LONG x = heading.xLeft; x + kWhole <= heading.xRight; x += kWhole) {
+                    uint32_t corner = s.row(y)[x];
+                    bool uniform = true;
+                    for (LONG dy = 0; dy < kWhole; ++dy)
+                        for (LONG dx = 0; dx < kWhole; ++dx)
+                            uniform = uniform && s.row(y + dy)[x + dx] == corner;
+                    ink += corner != win::style::colour::face;
+                    split_blocks += !uniform;
+                }
+            }
+            EXPECT_GT(ink, 50);
+            EXPECT_GT(split_blocks, ink / 4);
+        }},
+        {}, {IDD_OPEN});
+}
+
+}  // namespace
+}  // namespace lx::test
