@@ -9,7 +9,11 @@ desktop_start() {
   DESKTOP_DISPLAY="" DESKTOP_XVFB="" DESKTOP_WM=""
   fifo=$(mktemp -u)
   mkfifo "$fifo" || return 1
-  Xvfb -displayfd 3 -screen 0 "${LX_DESKTOP_SCREEN:-1600x1000x24}" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  # -noreset: without it the server resets, closing every connection and dropping its resources,
+  # whenever its last client leaves, as a probe such as xdpyinfo or xdotool does before the window
+  # manager or the program has connected.
+  Xvfb -displayfd 3 -screen 0 "${LX_DESKTOP_SCREEN:-1600x1000x24}" -nolisten tcp -noreset 3>"$fifo" \
+    >/dev/null 2>&1 &
   DESKTOP_XVFB=$!
   read -r -t 10 number <"$fifo"
   rm -f "$fifo"
@@ -19,11 +23,19 @@ desktop_start() {
     return 1
   fi
   DESKTOP_DISPLAY=:$number
-  for _ in $(seq 50); do xdpyinfo -display "$DESKTOP_DISPLAY" >/dev/null 2>&1 && break; sleep 0.1; done
   if [ "${1:-}" != "--no-wm" ]; then
     DISPLAY=$DESKTOP_DISPLAY openbox ${LX_OPENBOX_RC:+--config-file "$LX_OPENBOX_RC"} >/dev/null 2>&1 &
     DESKTOP_WM=$!
-    sleep 0.3
+    # The window manager is up once it has named itself on the root window (EWMH).
+    local _
+    for _ in $(seq 400); do
+      xprop -display "$DESKTOP_DISPLAY" -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+      kill -0 "$DESKTOP_WM" 2>/dev/null || break
+      sleep 0.05
+    done
+    echo "desktop: openbox did not start" >&2
+    desktop_stop
+    return 1
   fi
 }
 
