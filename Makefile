@@ -1,6 +1,7 @@
 # make run   install what is missing, build, start the viewer on the samples
 # make test  install what is missing, build, run every test (SANITIZE=1: with ASan and UBSan)
-# make build / bench / fuzz [FUZZ_SECONDS=n] / install [PREFIX=dir] / package / format
+# make build / bench / fuzz [FUZZ_SECONDS=n] / install [PREFIX=dir] / package
+# make format / format-check   format the tree / fail on any line clang-format would change
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 ifeq ($(SANITIZE),1)
@@ -15,7 +16,7 @@ endif
 PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 180
 
-.PHONY: all deps configure build run test bench fuzz install package format clean
+.PHONY: all deps configure build run test bench fuzz install package format format-check clean
 all: build
 
 deps:
@@ -49,8 +50,11 @@ install: build
 package: build
 	cd $(BUILD) && cpack -G DEB
 
-format:
+format: deps
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+format-check: deps
+	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 
 clean:
 	rm -rf build build-asan build-bench build-fuzz

@@ -18,7 +18,10 @@ TraceHook set_trace_hook(TraceHook h)
     return previous;
 }
 
-bool trace_enabled() { return g_enabled; }
+bool trace_enabled()
+{
+    return g_enabled;
+}
 
 void trace_call(const char* call, std::initializer_list<uintptr_t> args, uintptr_t result)
 {
@@ -33,7 +36,10 @@ TraceRecorder::TraceRecorder()
     });
 }
 
-TraceRecorder::~TraceRecorder() { set_trace_hook(std::move(previous_)); }
+TraceRecorder::~TraceRecorder()
+{
+    set_trace_hook(std::move(previous_));
+}
 
 std::vector<std::string> TraceRecorder::calls() const
 {

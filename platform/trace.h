@@ -42,7 +42,7 @@ private:
 
 }  // namespace lx
 
-#define LX_TRACE(name, result, ...)                                                      \
-    do {                                                                                 \
+#define LX_TRACE(name, result, ...)                                                            \
+    do {                                                                                       \
         if (::lx::trace_enabled()) ::lx::trace_call(name, {__VA_ARGS__}, (uintptr_t)(result)); \
     } while (0)

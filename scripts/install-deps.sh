@@ -8,6 +8,8 @@ packages=(
   cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev libxext-dev fonts-dejavu-core
   # tests
   libgtest-dev libgmock-dev xvfb openbox xdotool imagemagick netpbm x11-utils x11-xserver-utils libxtst-dev
+  # the format check
+  clang-format
   # the package and its checks
   dpkg-dev file desktop-file-utils appstream lintian
   # benchmarks and fuzzing

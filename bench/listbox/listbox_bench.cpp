@@ -1,7 +1,7 @@
-// The list box full, with the 32,767 items it holds at most: filling it by LM_INSERTITEM with LIT_SORTASCENDING, painting it,
-// and scrolling it. Filling is compared with a balanced tree (std::multiset) and with a sorted
-// vector shifted on every insertion; the floor is one stable sort of the same names. Painting and
-// scrolling have the drawing of the visible rows' texts alone as their floor.
+// The list box full, with the 32,767 items it holds at most: filling it by LM_INSERTITEM with
+// LIT_SORTASCENDING, painting it, and scrolling it. Filling is compared with a balanced tree (std::multiset)
+// and with a sorted vector shifted on every insertion; the floor is one stable sort of the same names.
+// Painting and scrolling have the drawing of the visible rows' texts alone as their floor.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -104,7 +104,8 @@ bool FilledInOrder()
         return v;
     }();
     HWND list = window().list();
-    if (LONGFROMMR(WinSendMsg(list, LM_QUERYITEMCOUNT, MPVOID, MPVOID)) != static_cast<LONG>(kItems)) return false;
+    if (LONGFROMMR(WinSendMsg(list, LM_QUERYITEMCOUNT, MPVOID, MPVOID)) != static_cast<LONG>(kItems))
+        return false;
     for (size_t i = 0; i < kItems; ++i) {
         CHAR text[80] = "";
         WinSendMsg(list, LM_QUERYITEMTEXT, MPFROM2SHORT(static_cast<SHORT>(i), sizeof text), MPFROMP(text));
