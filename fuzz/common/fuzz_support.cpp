@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "platform/win/testing.h"
+#include "tests/support/host_input.h"
 
 namespace lx::fuzz {
 namespace {
@@ -56,55 +57,8 @@ void dispatch(HAB hab)
 
 void press(const Key& k)
 {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = k.sym;
-    e.key.keysym.mod = k.mod;
-    e.key.keysym.scancode = SDL_GetScancodeFromKey(k.sym);
-    e.key.state = SDL_PRESSED;
-    SDL_PushEvent(&e);
-    if (k.text) {
-        SDL_Event t{};
-        t.type = SDL_TEXTINPUT;
-        SDL_strlcpy(t.text.text, k.text, sizeof t.text.text);
-        SDL_PushEvent(&t);
-    }
-    e.type = SDL_KEYUP;
-    e.key.state = SDL_RELEASED;
-    SDL_PushEvent(&e);
-}
-
-void button(Uint32 window, int x, int y, bool down, int clicks)
-{
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.windowID = window;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = static_cast<Uint8>(clicks);
-    e.button.x = x;
-    e.button.y = y;
-    SDL_PushEvent(&e);
-}
-
-void motion(Uint32 window, int x, int y, bool held)
-{
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.windowID = window;
-    e.motion.state = held ? SDL_BUTTON_LMASK : 0;
-    e.motion.x = x;
-    e.motion.y = y;
-    SDL_PushEvent(&e);
-}
-
-void wheel(Uint32 window, int turn)
-{
-    SDL_Event e{};
-    e.type = SDL_MOUSEWHEEL;
-    e.wheel.windowID = window;
-    e.wheel.y = turn;
-    SDL_PushEvent(&e);
+    lx::test::host_key_down(k.sym, k.mod, k.text);
+    lx::test::host_key_up(k.sym, k.mod);
 }
 
 }  // namespace
@@ -135,33 +89,32 @@ void feed_host_input(HAB hab, HWND top, std::span<const uint8_t> script, size_t 
         // A pointer action at a point given by the next two bytes, in 256ths of the window.
         if (!WinIsWindow(hab, top)) return;
         gpi::Surface fb = lx::win::testing::framebuffer(top);
-        Uint32 window = lx::win::testing::host_window_id(top);
-        if (fb.cx <= 0 || fb.cy <= 0 || window == 0) continue;
+        if (fb.cx <= 0 || fb.cy <= 0 || lx::win::testing::host_window_id(top) == 0) continue;
         uint8_t px = i < script.size() ? script[i++] : 0, py = i < script.size() ? script[i++] : 0;
-        int x = fb.cx * px / 256, y = fb.cy * py / 256;
+        LONG x = fb.cx * px / 256, y = fb.cy * py / 256;
         switch (op & 3) {
             case 0:  // click
-                motion(window, x, y, false);
-                button(window, x, y, true, 1);
-                button(window, x, y, false, 1);
+                lx::test::host_motion(top, x, y);
+                lx::test::host_button(top, x, y, true, 1);
+                lx::test::host_button(top, x, y, false, 1);
                 break;
             case 1:  // double click
-                button(window, x, y, true, 1);
-                button(window, x, y, false, 1);
-                button(window, x, y, true, 2);
-                button(window, x, y, false, 2);
+                lx::test::host_button(top, x, y, true, 1);
+                lx::test::host_button(top, x, y, false, 1);
+                lx::test::host_button(top, x, y, true, 2);
+                lx::test::host_button(top, x, y, false, 2);
                 break;
-            case 2:  // drag down and to the right by a quarter of the window
-                button(window, x, y, true, 1);
+            case 2:  // drag up and to the right by a quarter of the window
+                lx::test::host_button(top, x, y, true, 1);
                 dispatch(hab);
-                motion(window, x + fb.cx / 8, y + fb.cy / 8, true);
+                lx::test::host_motion(top, x + fb.cx / 8, y + fb.cy / 8);
                 dispatch(hab);
-                motion(window, x + fb.cx / 4, y + fb.cy / 4, true);
-                button(window, x + fb.cx / 4, y + fb.cy / 4, false, 1);
+                lx::test::host_motion(top, x + fb.cx / 4, y + fb.cy / 4);
+                lx::test::host_button(top, x + fb.cx / 4, y + fb.cy / 4, false, 1);
                 break;
             default:
-                motion(window, x, y, false);
-                wheel(window, (op & 4) ? 1 : -1);
+                lx::test::host_motion(top, x, y);
+                lx::test::host_wheel(top, (op & 4) ? 1 : -1);
                 break;
         }
         dispatch(hab);

@@ -48,18 +48,6 @@ const lx::test::HostTree& tree()
     return t;
 }
 
-// The drive form's current directory, as the lists show it: "C:\PICS".
-std::string current_directory()
-{
-    USHORT drive = 0;
-    ULONG map = 0;
-    DosQCurDisk(&drive, &map);
-    char dir[lx::dos::kCurrentDirectoryBytes];
-    USHORT cb = sizeof dir;
-    if (DosQCurDir(0, dir, &cb) != 0) __builtin_trap();
-    return std::string{static_cast<char>('@' + drive), ':', '\\'} + dir;
-}
-
 bool same_file(const char* dos_name, const struct stat& host)
 {
     HFILE hf = 0;
@@ -108,7 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (size_t i = 80; i < sizeof out; ++i) {
         if (out[i] != '#') __builtin_trap();
     }
-    std::string here = current_directory();
+    std::string here = lx::test::current_directory();
+    if (here.empty()) __builtin_trap();  // the query must return every current directory whole
     if (result != RESOLVE_FILE) return 0;
     if (strnlen(out, 80) == 80) __builtin_trap();
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos/file_system.h"
 #include "platform/dos/testing.h"
 #include "platform/os2.h"
 
@@ -95,15 +96,15 @@ private:
     std::string root_;
 };
 
-// The current drive and directory, as "C:\PICS".
+// The current drive and directory, as "C:\PICS"; "" when the directory query fails.
 inline std::string current_directory()
 {
     USHORT drive = 0;
     ULONG map = 0;
-    char dir[256] = {};
+    char dir[lx::dos::kCurrentDirectoryBytes];
     USHORT cb = sizeof dir;
     DosQCurDisk(&drive, &map);
-    DosQCurDir(0, dir, &cb);
+    if (DosQCurDir(0, dir, &cb) != 0) return "";
     return std::string{static_cast<char>('@' + drive), ':', '\\'} + dir;
 }
 
