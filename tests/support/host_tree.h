@@ -73,7 +73,9 @@ public:
         while (!below.empty()) {
             size_t end = below.find(';');
             std::string_view entry = below.substr(0, end);
-            setting += std::string(entry.substr(0, 2)) + path(entry.substr(2)) + ";";
+            setting.append(entry.substr(0, 2));
+            setting += path(entry.substr(2));
+            setting += ';';
             below = end == std::string_view::npos ? std::string_view{} : below.substr(end + 1);
         }
         return setting;
