@@ -9,6 +9,7 @@ namespace {
 
 USHORT g_mods = 0;
 unsigned g_buttons = 0;
+Uint32 g_host_releases = 0;     // SDL_BUTTON masks of releases to drop
 bool g_lone_candidate = false;  // a modifier went down and nothing else happened since
 Uint32 g_mouse_window = 0;      // where the last motion was, for the wheel
 int g_mouse_x = 0, g_mouse_y = 0;
@@ -193,9 +194,17 @@ bool translate(const SDL_Event& s, Event* e)
             return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            int b = button_of(s.button.button);
-            if (b == 0) return false;
             bool down = s.type == SDL_MOUSEBUTTONDOWN;
+            int b = button_of(s.button.button);
+            Uint32 mask = SDL_BUTTON(s.button.button);
+            if (g_host_releases & mask) {
+                g_host_releases &= ~mask;
+                if (!down) {
+                    if (b != 0) g_buttons &= ~(1u << b);
+                    return false;
+                }
+            }
+            if (b == 0) return false;
             e->kind = down ? Event::Kind::button_down : Event::Kind::button_up;
             e->window = s.button.windowID;
             e->x = s.button.x;
@@ -289,6 +298,10 @@ USHORT modifier_flags()
 bool button_is_down(int button)
 {
     return button > 0 && button < 8 && (g_buttons & (1u << button)) != 0;
+}
+void drop_host_release(int sdl_button)
+{
+    g_host_releases |= SDL_BUTTON(sdl_button);
 }
 
 }  // namespace lx::host

@@ -46,5 +46,9 @@ bool next_event(Event* e, int timeout_ms);
 // Modifier and button state as the events seen so far left it.
 USHORT modifier_flags();
 bool button_is_down(int button);
+// The next release of SDL button `sdl_button` is the host's own, sent to end a hold that the user's
+// release cannot end (see top_window.cpp): it is not delivered, and the button counts as up. A press
+// of the button before it comes cancels that.
+void drop_host_release(int sdl_button);
 
 }  // namespace lx::host

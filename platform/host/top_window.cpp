@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/host/desktop_identity.h"
+#include "platform/host/events.h"
 
 namespace lx::host {
 namespace {
@@ -27,6 +28,37 @@ Display* x11_display(SDL_Window* w)
     SDL_VERSION(&info.version);
     if (w && SDL_GetWindowWMInfo(w, &info) && info.subsystem == SDL_SYSWM_X11) return info.info.x11.display;
     return nullptr;
+}
+
+// A button held over a window that is hidden or destroyed is released where SDL never hears of
+// it: X ends the window's grab, and the release goes to the window below, often not one of ours.
+// SDL would then take the next press of that button for a repeat and drop it: the first click
+// after a double-click that closed a dialog was lost. So a window that has the pointer and goes
+// away with buttons held first gets a release of each from us, which SDL takes in at once, while
+// the window is still there; the events module drops the release this makes.
+void release_buttons_held_over(SDL_Window* going)
+{
+    Uint32 held = SDL_GetMouseState(nullptr, nullptr);
+    if (held == 0 || SDL_GetMouseFocus() != going) return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(going, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    Display* d = info.info.x11.display;
+    for (int b = SDL_BUTTON_LEFT; b <= SDL_BUTTON_X2; ++b) {
+        if (!(held & SDL_BUTTON(b))) continue;
+        XEvent e{};
+        e.xbutton.type = ButtonRelease;
+        e.xbutton.display = d;
+        e.xbutton.window = info.info.x11.window;
+        e.xbutton.root = DefaultRootWindow(d);
+        e.xbutton.time = CurrentTime;
+        e.xbutton.button = b <= SDL_BUTTON_RIGHT ? static_cast<unsigned>(b) : static_cast<unsigned>(b + 4);
+        e.xbutton.same_screen = True;
+        // An empty event mask: the event goes to the client that made the window, SDL.
+        if (XSendEvent(d, info.info.x11.window, False, NoEventMask, &e)) drop_host_release(b);
+    }
+    XSync(d, False);   // the releases are back in the connection's queue
+    SDL_PumpEvents();  // and SDL has taken them in, in order with what came before
 }
 
 std::unique_ptr<ShmFramebuffer> shared_framebuffer(SDL_Window* w)
@@ -66,6 +98,7 @@ TopWindow::~TopWindow()
 {
     shared_.reset();
     auto& live = live_windows();
+    release_buttons_held_over(window_);
     live.erase(std::remove(live.begin(), live.end(), window_), live.end());
     SDL_DestroyWindow(window_);
 }
@@ -91,6 +124,7 @@ void TopWindow::show()
 }
 void TopWindow::hide()
 {
+    release_buttons_held_over(window_);
     SDL_HideWindow(window_);
 }
 

@@ -46,9 +46,12 @@ row_point() {
     printf "%d %d\n", (left + 30) * ux, 74 * uy + 2 + row * rh + rh / 2 }'
 }
 
+# As a person double-clicks: each press held a tenth of a second, so that a double-click that
+# closes the dialog is released after the dialog has gone.
 double_click_row() {
   read -r x y < <(row_point "$1" "$2")
-  xdotool mousemove --window "$dlg" "$x" "$y" sleep 0.1 click --repeat 2 --delay 80 1
+  xdotool mousemove --window "$dlg" "$x" "$y" sleep 0.1 mousedown 1 sleep 0.1 mouseup 1 sleep 0.08 \
+    mousedown 1 sleep 0.1 mouseup 1
   sleep 0.4
 }
 
@@ -100,6 +103,14 @@ double_click_row dir 3
 double_click_row file 0
 dialog_ends "double-click"
 expect_shown "double-click" 'C:\PICS\OLD\GREEN.BMP' 3
+
+# The first click after that, on File, is taken (the release of the double-click came after the
+# dialog had gone).
+e2e_activate "$frame"
+e2e_click "$frame" 20 10
+e2e_wait_until 3 test "$(e2e_windows | wc -l)" -eq 2 || e2e_fail "after the double-click, a click on File was lost"
+e2e_key Escape Escape
+e2e_wait_until 3 test "$(e2e_windows | wc -l)" -eq 1 || e2e_fail "Esc: the pull-down stays"
 
 # 3. By keyboard: Tab to the directories, the last one (C:, D:, ..) and Enter to go back; Tab to the
 #    files, the first, the next, Enter.
