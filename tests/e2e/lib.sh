@@ -130,6 +130,20 @@ e2e_wait_until() {
   done
 }
 
+# e2e_close WINDOW: Alt+F4 on it, as a person closes a window, and once more if the program is
+# still running after a few seconds (on a loaded machine the window manager has been seen to miss
+# the first); for tests whose subject is not the closing itself. Then e2e_stop 0.
+e2e_close() {
+  e2e_activate "$1"
+  e2e_key alt+F4
+  if ! e2e_wait_until 5 eval '! kill -0 "$E2E_PID" 2>/dev/null'; then
+    echo "note: the program still runs 5 s after Alt+F4; pressing it again" >&2
+    e2e_activate "$1"
+    e2e_key alt+F4
+  fi
+  e2e_stop 0
+}
+
 # e2e_stop [EXPECTED_STATUS] [SECONDS]: waits for the program to end and checks its exit status.
 e2e_stop() {
   local expected=${1:-0} seconds=${2:-10} status

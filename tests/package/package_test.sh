@@ -87,7 +87,5 @@ e2e_start "$usr/bin/lantorix"
 frame=$(e2e_wait_window) || e2e_fail "the installed program shows no window"
 class=$(grep '^StartupWMClass=' "$usr/share/applications/lantorix.desktop" | cut -d= -f2)
 xprop -id "$frame" WM_CLASS | grep -q "\"$class\"\$" || e2e_fail "WM_CLASS $(xprop -id "$frame" WM_CLASS), entry $class"
-e2e_activate "$frame"
-e2e_key alt+F4
-e2e_stop 0
+e2e_close "$frame"
 echo "package: ok ($(basename "$deb"))"
