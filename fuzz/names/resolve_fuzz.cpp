@@ -10,6 +10,7 @@
 #include <string>
 
 #include "filesel/resolve.h"
+#include "fuzz/common/resolve_guard.h"
 #include "platform/dos/testing.h"
 
 namespace {
@@ -41,16 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // Inputs are zero-terminated strings of up to 79 characters in the dialog; any length from
     // the command line.
-    std::string in(reinterpret_cast<const char*>(data), size);
-    in.resize(strnlen(in.c_str(), in.size()));
-    char out[96];
-    std::memset(out, '#', sizeof out);
-    USHORT result = ResolveFileName(out, in.data());
-    for (size_t i = 80; i < sizeof out; ++i) {
-        if (out[i] != '#') __builtin_trap();
-    }
-    if (result > RESOLVE_FILE) __builtin_trap();
-    if (result == RESOLVE_FILE && strnlen(out, 80) == 80) __builtin_trap();
+    std::string out;
+    lx::fuzz::resolve_guarded(std::string(reinterpret_cast<const char*>(data), size), &out);
 
     char dir[64];
     USHORT cb = sizeof dir;

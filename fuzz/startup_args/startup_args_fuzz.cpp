@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "filesel/resolve.h"
+#include "fuzz/common/resolve_guard.h"
 #include "platform/dos/dos_state.h"
 #include "platform/dos/host_args.h"
 #include "platform/dos/testing.h"
@@ -88,28 +89,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             __builtin_trap();
     }
 
-    std::string in = form ? *form : arg;
-    in.resize(strnlen(in.c_str(), in.size()));
-    char out[96];
-    std::memset(out, '#', sizeof out);
-    USHORT result = ResolveFileName(out, in.data());
-    for (size_t i = 80; i < sizeof out; ++i) {
-        if (out[i] != '#') __builtin_trap();
-    }
+    std::string out;
+    USHORT result = lx::fuzz::resolve_guarded(form ? *form : arg, &out);
     std::string here = lx::test::current_directory();
     if (here.empty()) __builtin_trap();  // the query must return every current directory whole
     if (result != RESOLVE_FILE) return 0;
-    if (strnlen(out, 80) == 80) __builtin_trap();
 
     // Behind a leading backslash a name is taken in the root; otherwise in the current directory.
-    std::string path = out;
-    size_t last = path.rfind('\\');
-    std::string dir = path.substr(0, last == 2 ? 3 : last);
+    size_t last = out.rfind('\\');
+    std::string dir = out.substr(0, last == 2 ? 3 : last);
     if (dir != here) __builtin_trap();
 
     struct stat host;
     if (inside && arg.back() != '/' && stat(arg.c_str(), &host) == 0 && S_ISREG(host.st_mode) &&
-        !same_file(out, host))
+        !same_file(out.c_str(), host))
         __builtin_trap();
     return 0;
 }
