@@ -76,35 +76,38 @@ void parallel_for(size_t count, size_t grain, const std::function<void(size_t, s
     }
 }
 
-void fault_in(void* mapping, size_t bytes)
+namespace {
+
+// part(from, length) over the mapping's whole pages, in bands of about grain_bytes on the page workers.
+template <class Part>
+void over_pages(void* mapping, size_t bytes, size_t grain_bytes, Part part)
 {
     const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    constexpr size_t kGrainBytes = size_t{2} << 20;
     auto* base = static_cast<unsigned char*>(mapping);
     parallel_for(
-        bytes / page, kGrainBytes / page,
-        [base, page](size_t first, size_t end) {
-            unsigned char* from = base + first * page;
-            size_t length = (end - first) * page;
-            if (madvise(from, length, MADV_POPULATE_WRITE) == 0) return;
-            // Kernels before 5.14, or a refusal: a write to each page does the same, or faults later.
-            for (size_t at = 0; at < length; at += page)
-                *reinterpret_cast<volatile unsigned char*>(from + at) = 0;
+        bytes / page, grain_bytes / page,
+        [base, page, &part](size_t first, size_t end) {
+            part(base + first * page, (end - first) * page, page);
         },
         kPageWorkers);
 }
 
+}  // namespace
+
+void fault_in(void* mapping, size_t bytes)
+{
+    over_pages(mapping, bytes, size_t{2} << 20, [](unsigned char* from, size_t length, size_t page) {
+        if (madvise(from, length, MADV_POPULATE_WRITE) == 0) return;
+        // Kernels before 5.14, or a refusal: a write to each page does the same, or faults later.
+        for (size_t at = 0; at < length; at += page)
+            *reinterpret_cast<volatile unsigned char*>(from + at) = 0;
+    });
+}
+
 void release_pages(void* mapping, size_t bytes)
 {
-    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-    constexpr size_t kGrainBytes = size_t{8} << 20;
-    auto* base = static_cast<unsigned char*>(mapping);
-    parallel_for(
-        bytes / page, kGrainBytes / page,
-        [base, page](size_t first, size_t end) {
-            madvise(base + first * page, (end - first) * page, MADV_DONTNEED);
-        },
-        kPageWorkers);
+    over_pages(mapping, bytes, size_t{8} << 20,
+               [](unsigned char* from, size_t length, size_t) { madvise(from, length, MADV_DONTNEED); });
 }
 
 }  // namespace lx

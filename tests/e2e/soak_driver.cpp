@@ -350,21 +350,27 @@ bool drag_in(Soak& s, const Target& t)
 // Liveness and the end
 // ---------------------------------------------------------------------------------------------
 
-// Sends _NET_WM_PING to the window and waits for the answer on the root.
-bool answers(Soak& s, Window w, double timeout_s)
+// A WM_PROTOCOLS message to the window's client, as a window manager sends it.
+void send_protocol(Soak& s, Window w, Atom protocol, long stamp, long data)
 {
-    static long serial = 1;
-    long stamp = ++serial;
     XEvent e{};
     e.xclient.type = ClientMessage;
     e.xclient.window = w;
     e.xclient.message_type = s.wm_protocols;
     e.xclient.format = 32;
-    e.xclient.data.l[0] = static_cast<long>(s.net_wm_ping);
+    e.xclient.data.l[0] = static_cast<long>(protocol);
     e.xclient.data.l[1] = stamp;
-    e.xclient.data.l[2] = static_cast<long>(w);
+    e.xclient.data.l[2] = data;
     XSendEvent(s.dpy, w, False, NoEventMask, &e);
     s.sync();
+}
+
+// Sends _NET_WM_PING to the window and waits for the answer on the root.
+bool answers(Soak& s, Window w, double timeout_s)
+{
+    static long serial = 1;
+    long stamp = ++serial;
+    send_protocol(s, w, s.net_wm_ping, stamp, static_cast<long>(w));
     Clock::time_point start = Clock::now();
     while (std::chrono::duration<double>(Clock::now() - start).count() < timeout_s) {
         while (XPending(s.dpy)) {
@@ -385,15 +391,7 @@ bool answers(Soak& s, Window w, double timeout_s)
 
 void close_request(Soak& s, Window w)
 {
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = w;
-    e.xclient.message_type = s.wm_protocols;
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = static_cast<long>(s.wm_delete);
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(s.dpy, w, False, NoEventMask, &e);
-    s.sync();
+    send_protocol(s, w, s.wm_delete, CurrentTime, 0);
 }
 
 // Esc on every menu and dialog until only the frame is left, then the frame's close request;
