@@ -137,6 +137,19 @@ TEST_F(LX_TEST_SUITE, TheAboutIconIsMagnifiedByTheScalesWholePart)
         {}, {IDD_ABOUT});
 }
 
+// The icon keeps the top-left corner of the room the template gives it, which grows by the
+// scale itself: its top lines up with the name line's, at 1.5x as at 2x.
+TEST_F(LX_TEST_SUITE, TheAboutIconLinesUpWithTheNameLine)
+{
+    run({[&](HWND d) {
+            Box icon = box_of(icon_static(d));
+            Box name = box_of(win::child_at(d, 0));  // "Lantorix"
+            EXPECT_EQ(icon.y + icon.cy, name.y + name.cy);
+            EXPECT_EQ(icon.x, at_scale(16));  // 8 dialog units, 16 pels at 1x
+        }},
+        {}, {IDD_ABOUT});
+}
+
 // A magnified 1x text would be made of whole blocks of kWhole x kWhole pels; text rendered at the
 // scaled size is not. Only a whole scale could be mistaken for a magnification.
 TEST_F(LX_TEST_SUITE, TextIsRenderedAtTheScaledSizeNotMagnified)
