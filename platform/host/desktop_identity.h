@@ -12,8 +12,9 @@ struct SDL_Window;
 
 namespace lx::host {
 
-inline constexpr const char* kProgramName = "lantorix";   // X11 instance name, Wayland app id
-inline constexpr const char* kProgramClass = "Lantorix";  // X11 class, the desktop entry's StartupWMClass
+inline constexpr const char* kProgramName = "lantorix";      // X11 instance name, Wayland app id
+inline constexpr const char* kProgramClass = "Lantorix";     // X11 class, the desktop entry's StartupWMClass
+inline constexpr const char* kProgramTitle = kProgramClass;  // the title of a window without text
 
 // Class, role and (once known) the program's icon, set on a new window before it is first shown.
 void introduce_window(SDL_Window* w, WindowKind kind);

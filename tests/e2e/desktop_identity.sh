@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What the window manager sees of the program's windows: the class, process, icon and role of the
 # frame, the pull-down and a dialog, the dialog kept above the frame and given the frame's
-# activation, and the frame's own title still empty.
+# activation, and the program's name as the frame's title before the first Open.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
@@ -26,7 +26,7 @@ frame=$(e2e_wait_window) || e2e_fail "the frame did not appear"
 e2e_activate "$frame"
 identity "$frame" frame NORMAL
 for name in WM_NAME _NET_WM_NAME; do
-  [ -z "$(prop "$frame" $name)" ] || e2e_fail "frame title: $name $(prop "$frame" $name)"
+  [ "$(prop "$frame" $name)" = '"Lantorix"' ] || e2e_fail "frame title: $name $(prop "$frame" $name)"
 done
 
 e2e_key alt+f
