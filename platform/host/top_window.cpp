@@ -141,6 +141,11 @@ void TopWindow::set_modal_for(const TopWindow& owner)
     mark_modal(window_);
 }
 
+void TopWindow::set_minimum_size(int cx, int cy)
+{
+    SDL_SetWindowMinimumSize(window_, std::max(1, cx), std::max(1, cy));
+}
+
 void TopWindow::move_to(int x, int y)
 {
     SDL_SetWindowPosition(window_, x, y);
