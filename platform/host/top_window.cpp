@@ -141,6 +141,11 @@ void TopWindow::set_modal_for(const TopWindow& owner)
     mark_modal(window_);
 }
 
+void TopWindow::join_group_of(const TopWindow& leader)
+{
+    join_window_group(window_, leader.window_);
+}
+
 void TopWindow::set_minimum_size(int cx, int cy)
 {
     SDL_SetWindowMinimumSize(window_, std::max(1, cx), std::max(1, cy));

@@ -49,6 +49,8 @@ public:
     // Raises the window and gives it the keyboard; fails quietly without a window manager.
     void activate();
     void set_modal_for(const TopWindow& owner);
+    // Before showing: one of the program's windows with `leader`, in its window group.
+    void join_group_of(const TopWindow& leader);
     // The least size the user can give the window (a minimum tracking size).
     void set_minimum_size(int cx, int cy);
     void move_to(int x, int y);  // host coordinates, top-left corner
