@@ -1,6 +1,6 @@
-# make run   install what is missing, build, start the viewer on the samples
-# make test  install what is missing, build, run every test (SANITIZE=1: with ASan and UBSan)
-# make build / bench / fuzz [FUZZ_SECONDS=n] / install [PREFIX=dir] / package
+# make run   install what is missing, build the viewer alone, start it on the samples
+# make test  install what is missing, build everything, run every test (SANITIZE=1: with ASan and UBSan)
+# make build / viewer / bench / fuzz [FUZZ_SECONDS=n] / install [PREFIX=dir] / package
 # make format / format-check   format the tree / fail on any line clang-format would change
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -15,8 +15,11 @@ CMAKE_FLAGS += -DLX_WERROR=ON
 endif
 PREFIX ?= /usr/local
 FUZZ_SECONDS ?= 180
+# cmake --build runs make under this one, and a make that sees itself a sub-make announces every
+# directory it enters: hundreds of such lines would bury the build's progress.
+MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps configure build run test bench fuzz install package format format-check clean
+.PHONY: all deps configure build viewer run test bench fuzz install package format format-check clean
 all: build
 
 deps:
@@ -28,8 +31,12 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	./build/lantorix $(CURDIR)/samples/
+# The viewer and what it links, no test.
+viewer: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target lantorix
+
+run: viewer
+	$(BUILD)/lantorix $(CURDIR)/samples/
 
 test: build
 	@scripts/with-desktop.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 600

@@ -86,6 +86,28 @@ void show_icon(SDL_Window* w, std::span<const uint32_t, kIconSize * kIconSize> a
     SDL_FreeSurface(icon);
 }
 
+// WM_HINTS with the window group set, the other hints (SDL's input hint) kept.
+void set_window_group(const X11Window& x, ::Window group)
+{
+    XWMHints* had = XGetWMHints(x.display, x.window);
+    XWMHints hints = had ? *had : XWMHints{};
+    if (had) XFree(had);
+    hints.flags |= WindowGroupHint;
+    hints.window_group = group;
+    XSetWMHints(x.display, x.window, &hints);
+}
+
+// The group a window leads or belongs to; the window itself when it names none.
+::Window window_group(const X11Window& x)
+{
+    ::Window group = x.window;
+    if (XWMHints* hints = XGetWMHints(x.display, x.window)) {
+        if (hints->flags & WindowGroupHint) group = hints->window_group;
+        XFree(hints);
+    }
+    return group;
+}
+
 }  // namespace
 
 void introduce_window(SDL_Window* w, WindowKind kind)
@@ -96,6 +118,8 @@ void introduce_window(SDL_Window* w, WindowKind kind)
         Atom type = atom(x->display, window_type(kind));
         XChangeProperty(x->display, x->window, atom(x->display, "_NET_WM_WINDOW_TYPE"), XA_ATOM, 32,
                         PropModeReplace, reinterpret_cast<const unsigned char*>(&type), 1);
+        // SDL names a made-up group, which is no window.
+        set_window_group(*x, x->window);
     }
     if (program_icon()) show_icon(w, *program_icon());
 }
@@ -105,6 +129,12 @@ void set_program_icon(SDL_Window* w, std::span<const uint32_t, 1024> argb)
     auto& icon = program_icon().emplace();
     std::copy(argb.begin(), argb.end(), icon.begin());
     show_icon(w, icon);
+}
+
+void join_window_group(SDL_Window* w, SDL_Window* leader)
+{
+    auto x = x11_window(w), l = x11_window(leader);
+    if (x && l) set_window_group(*x, window_group(*l));
 }
 
 void mark_modal(SDL_Window* w)

@@ -12,11 +12,16 @@ struct SDL_Window;
 
 namespace lx::host {
 
-inline constexpr const char* kProgramName = "lantorix";   // X11 instance name, Wayland app id
-inline constexpr const char* kProgramClass = "Lantorix";  // X11 class, the desktop entry's StartupWMClass
+inline constexpr const char* kProgramName = "lantorix";      // X11 instance name, Wayland app id
+inline constexpr const char* kProgramClass = "Lantorix";     // X11 class, the desktop entry's StartupWMClass
+inline constexpr const char* kProgramTitle = kProgramClass;  // the title of a window without text
 
-// Class, role and (once known) the program's icon, set on a new window before it is first shown.
+// Class, role and (once known) the program's icon, set on a new window before it is first shown;
+// it leads a window group of its own until it joins another.
 void introduce_window(SDL_Window* w, WindowKind kind);
+// Before showing: the window joins the window group of `leader` (X11 WM_HINTS), so that the window
+// manager treats it as one of the program's windows with the leader's.
+void join_window_group(SDL_Window* w, SDL_Window* leader);
 // The icon of this window and of every window introduced after it: 32 x 32 pels of 0xAARRGGBB,
 // the top row first.
 void set_program_icon(SDL_Window* w, std::span<const uint32_t, 1024> argb);

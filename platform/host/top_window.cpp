@@ -80,7 +80,8 @@ std::unique_ptr<TopWindow> TopWindow::create(WindowKind kind, const WindowPlacem
     if (kind == WindowKind::popup) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_ALWAYS_ON_TOP;
     int x = place.shell_position ? SDL_WINDOWPOS_UNDEFINED : place.x;
     int y = place.shell_position ? SDL_WINDOWPOS_UNDEFINED : place.y;
-    SDL_Window* w = SDL_CreateWindow("", x, y, std::max(1, place.cx), std::max(1, place.cy), flags);
+    SDL_Window* w =
+        SDL_CreateWindow(kProgramTitle, x, y, std::max(1, place.cx), std::max(1, place.cy), flags);
     if (!w) {
         if (why) *why = SDL_GetError();
         return nullptr;
@@ -110,7 +111,7 @@ uint32_t TopWindow::id() const
 
 void TopWindow::set_title(const std::string& utf8)
 {
-    SDL_SetWindowTitle(window_, utf8.c_str());
+    SDL_SetWindowTitle(window_, utf8.empty() ? kProgramTitle : utf8.c_str());
 }
 
 void TopWindow::set_icon(std::span<const uint32_t, 1024> argb)
@@ -138,6 +139,16 @@ void TopWindow::set_modal_for(const TopWindow& owner)
 {
     SDL_SetWindowModalFor(window_, owner.window_);
     mark_modal(window_);
+}
+
+void TopWindow::join_group_of(const TopWindow& leader)
+{
+    join_window_group(window_, leader.window_);
+}
+
+void TopWindow::set_minimum_size(int cx, int cy)
+{
+    SDL_SetWindowMinimumSize(window_, std::max(1, cx), std::max(1, cy));
 }
 
 void TopWindow::move_to(int x, int y)

@@ -39,6 +39,7 @@ public:
 
     uint32_t id() const;
     WindowKind kind() const { return kind_; }
+    // An empty title shows the program's name: the window manager's own guess would show less.
     void set_title(const std::string& utf8);
     // 32 x 32 pels of 0xAARRGGBB, the top row first: the program's icon, which every window
     // created later shows too.
@@ -48,6 +49,10 @@ public:
     // Raises the window and gives it the keyboard; fails quietly without a window manager.
     void activate();
     void set_modal_for(const TopWindow& owner);
+    // Before showing: one of the program's windows with `leader`, in its window group.
+    void join_group_of(const TopWindow& leader);
+    // The least size the user can give the window (a minimum tracking size).
+    void set_minimum_size(int cx, int cy);
     void move_to(int x, int y);  // host coordinates, top-left corner
     void resize(int cx, int cy);
     void position(int* x, int* y) const;

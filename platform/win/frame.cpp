@@ -2,6 +2,7 @@
 // bordered frame of dialogs.
 #include <algorithm>
 
+#include "platform/host/font.h"
 #include "platform/resources.h"
 #include "platform/trace.h"
 #include "platform/win/menu.h"
@@ -28,6 +29,19 @@ void layout_frame(HWND frame)
     }
     if (HWND client = WinWindowFromID(frame, FID_CLIENT))
         apply_position(client, 0, 0, cx, std::max<LONG>(cy - bar, 0), SWP_MOVE | SWP_SIZE, false);
+}
+
+// A sizable frame keeps its action bar's items and a line of client area: a user cannot shrink it
+// further (its minimum tracking size).
+void limit_tracking(HWND frame)
+{
+    Window* w = find_window(frame);
+    if (!w || !w->host) return;
+    LONG line = host::Font::system().metrics().height;
+    HWND menu = WinWindowFromID(frame, FID_MENU);
+    LONG cx = menu ? menu_bar_width(menu) : line;
+    LONG cy = (menu ? menu_bar_height() : 0) + line;
+    w->host->set_minimum_size(static_cast<int>(cx), static_cast<int>(cy));
 }
 
 void paint_frame(HWND frame)
@@ -136,6 +150,7 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, P
     }
     if (frame) {
         layout_frame(frame);
+        if (fcf & FCF_SIZEBORDER) limit_tracking(frame);
         if (flStyle & WS_VISIBLE) {
             WinShowWindow(frame, TRUE);
             if (find_window(client)) WinSetFocus(HWND_DESKTOP, client);

@@ -168,8 +168,10 @@ MRESULT insert_item(HWND hwnd, ListBoxData* d, SHORT where, PCSZ text)
         return MRFROMLONG(kListInsertError);
     }
     auto at = static_cast<LONG>(index);
+    // The focus mark moves with the selected item; without one it keeps its place, so a list
+    // filled in any order has it on the top item.
     if (d->selection != kNone && at <= d->selection) ++d->selection;
-    if (count_of(d) > 1 && at <= d->cursor) ++d->cursor;
+    if (d->selection != kNone) d->cursor = d->selection;
     invalidate(hwnd);
     return MRFROMLONG(at);
 }

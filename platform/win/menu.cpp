@@ -60,13 +60,18 @@ LONG text_width(const std::string& s)
     return host::Font::system().text_width(without_tildes(s));
 }
 
+LONG bar_item_width(const MenuItem& item)
+{
+    return (item.style & MIS_SEPARATOR) ? style::scaled(kSeparatorHeight)
+                                        : text_width(item.text) + 2 * style::scaled(kTextPad);
+}
+
 void layout_bar(MenuBar& m, LONG cy)
 {
     m.item_rects.clear();
     LONG x = style::scaled(kBarIndent);
     for (const MenuItem& item : m.items) {
-        LONG w = (item.style & MIS_SEPARATOR) ? style::scaled(kSeparatorHeight)
-                                              : text_width(item.text) + 2 * style::scaled(kTextPad);
+        LONG w = bar_item_width(item);
         m.item_rects.push_back(RECTL{x, style::whole_scale(), x + w, cy});  // above the bar's bottom line
         x += w;
     }
@@ -526,6 +531,15 @@ MRESULT popup_menu_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
 LONG menu_bar_height()
 {
     return row_height();
+}
+
+LONG menu_bar_width(HWND bar)
+{
+    MenuBar* m = bar_of(bar);
+    if (!m) return 0;
+    LONG width = 2 * style::scaled(kBarIndent);
+    for (const MenuItem& item : m->items) width += bar_item_width(item);
+    return width;
 }
 
 bool menu_key(HWND bar, USHORT flags, unsigned char ch, USHORT vk)

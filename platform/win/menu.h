@@ -9,6 +9,8 @@
 namespace lx::win {
 
 LONG menu_bar_height();
+// What the action bar's items take across, with the indent before the first on either side.
+LONG menu_bar_width(HWND bar);
 // The frame's look at a key before default processing: F10 and a lone Alt toggle the action bar,
 // Alt with a mnemonic opens that menu. True when the key was used.
 bool menu_key(HWND bar, USHORT flags, unsigned char ch, USHORT vk);

@@ -1,5 +1,6 @@
 // WC_STATIC: a line of text (SS_TEXT, left, centred or right aligned), a group box (SS_GROUPBOX) or
-// the icon of a pointer resource (SS_ICON, text "#id"), sized to the icon when created without a size.
+// the icon of a pointer resource (SS_ICON, text "#id"), sized to the icon when created without a size
+// and then kept at the top of the room that its dialog units give it.
 #include <charconv>
 #include <memory>
 #include <optional>
@@ -38,9 +39,14 @@ void create_static(HWND hwnd, const CREATESTRUCT* create)
     if (create && (create->flStyle & kKindMask) == SS_ICON && create->pszText) {
         if (auto id = resource_id_of(create->pszText))
             data->icon = decode_pointer(find_resource(RT_POINTER, *id));
+        // Dialog units give the icon the room it fills at 1x, grown by the scale itself; the icon,
+        // magnified by the scale's whole part, keeps that room's top-left corner, so that its top
+        // lines up with what the template puts beside it at every scale.
         auto size = static_cast<SHORT>(PointerImage::kSize * style::whole_scale());
+        auto room = static_cast<SHORT>(style::scaled(PointerImage::kSize));
         if (data->icon && create->cx == 0 && create->cy == 0)
-            WinSetWindowPos(hwnd, 0, 0, 0, size, size, SWP_SIZE);
+            WinSetWindowPos(hwnd, 0, create->x, static_cast<SHORT>(create->y + room - size), size, size,
+                            SWP_MOVE | SWP_SIZE);
     }
     set_window_data(hwnd, std::move(data));
 }

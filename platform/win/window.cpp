@@ -323,9 +323,11 @@ void show_top_level(Window& w, bool show)
     if (!w.host) return;
     HWND h = w.handle;
     if (show) {
-        Window* owner_top = find_window(top_level_of(w.owner));
-        if (owner_top && owner_top->host && w.host->kind() == host::WindowKind::dialog)
-            w.host->set_modal_for(*owner_top->host);  // fails quietly without a window manager
+        if (Window* owner_top = find_window(top_level_of(w.owner)); owner_top && owner_top->host) {
+            w.host->join_group_of(*owner_top->host);
+            if (w.host->kind() == host::WindowKind::dialog)
+                w.host->set_modal_for(*owner_top->host);  // fails quietly without a window manager
+        }
         w.host->show();
         if (w.host->kind() != host::WindowKind::popup) {
             w.host->activate();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# What the window manager sees of the program's windows: the class, process, icon and role of the
-# frame, the pull-down and a dialog, the dialog kept above the frame and given the frame's
-# activation, and the frame's own title still empty.
+# What the window manager sees of the program's windows: the class, process, icon, role and window
+# group (the frame's) of the frame, the pull-down and a dialog, the dialog kept above the frame and
+# given the frame's activation, and the program's name as the frame's title before the first Open.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
@@ -11,9 +11,12 @@ program=${1:?usage: desktop_identity.sh PROGRAM}
 # prop WINDOW PROPERTY: the value as xprop prints it after "=" or ":".
 prop() { xprop -id "$1" -notype "$2" 2>/dev/null | sed -E "s/^$2( = |: )//"; }
 
-# identity WINDOW WHAT TYPE: the program's class, process and icon, and the window's type.
+# identity WINDOW WHAT TYPE: the program's class, process and icon, the window's type, and the
+# frame's window group.
 identity() {
   [ "$(prop "$1" WM_CLASS)" = '"lantorix", "Lantorix"' ] || e2e_fail "$2: WM_CLASS $(prop "$1" WM_CLASS)"
+  [ "$(prop "$1" WM_HINTS | sed -n 's/.*window id # of group leader: //p')" = "$(printf '0x%x' "$frame")" ] ||
+    e2e_fail "$2: $(prop "$1" WM_HINTS | grep group), not the frame"
   [ "$(prop "$1" _NET_WM_PID)" = "$E2E_PID" ] || e2e_fail "$2: _NET_WM_PID $(prop "$1" _NET_WM_PID)"
   [ "$(prop "$1" _NET_WM_WINDOW_TYPE)" = "_NET_WM_WINDOW_TYPE_$3" ] ||
     e2e_fail "$2: type $(prop "$1" _NET_WM_WINDOW_TYPE)"
@@ -26,7 +29,7 @@ frame=$(e2e_wait_window) || e2e_fail "the frame did not appear"
 e2e_activate "$frame"
 identity "$frame" frame NORMAL
 for name in WM_NAME _NET_WM_NAME; do
-  [ -z "$(prop "$frame" $name)" ] || e2e_fail "frame title: $name $(prop "$frame" $name)"
+  [ "$(prop "$frame" $name)" = '"Lantorix"' ] || e2e_fail "frame title: $name $(prop "$frame" $name)"
 done
 
 e2e_key alt+f

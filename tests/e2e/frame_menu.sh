@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The program's frame under a real X server and window manager: the File pull-down by keyboard and
-# by mouse, a resize, and the exit status after the frame is closed.
+# by mouse, a resize, the least size, and the exit status after the frame is closed.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
@@ -55,6 +55,22 @@ e2e_screenshot "$E2E_TMP/resized.png" "$frame"
 e2e_geometry "$frame"
 [ "$WIDTH" -eq 500 ] || e2e_fail "resize: width $WIDTH"
 [ "$(e2e_pixel "$E2E_TMP/resized.png" 490 340)" = "255,255,255" ] || e2e_fail "resize: client not repainted"
+
+# The least size, as the window manager is told it: the File item and a line of client area (16
+# pels at 1x), which is still painted.
+read -r least_w least_h < <(xprop -id "$frame" WM_NORMAL_HINTS |
+  sed -n 's/.*program specified minimum size: \([0-9]*\) by \([0-9]*\)/\1 \2/p')
+[ "${least_w:-0}" -ge 30 ] && [ "${least_h:-0}" -ge 32 ] || e2e_fail "least size ${least_w:-none} x ${least_h:-none}"
+xdotool windowsize "$frame" 30 10
+e2e_wait_until 5 eval 'e2e_geometry "$frame"; [ "$WIDTH" -lt 500 ]' || e2e_fail "shrink: still $WIDTH x $HEIGHT"
+sleep 0.5
+e2e_geometry "$frame"
+[ "$WIDTH"x"$HEIGHT" = "$least_w"x"$least_h" ] || e2e_fail "shrunk to $WIDTH x $HEIGHT, the least is $least_w x $least_h"
+e2e_screenshot "$E2E_TMP/least.png" "$frame"
+[ "$(e2e_count_colour "$E2E_TMP/least.png" 0 0 "$WIDTH" $((HEIGHT - 16)) "#000000")" -gt 10 ] ||
+  e2e_fail "least size: no File"
+[ "$(e2e_count_colour "$E2E_TMP/least.png" 0 $((HEIGHT - 16)) "$WIDTH" 16 "#FFFFFF")" -eq $((WIDTH * 16)) ] ||
+  e2e_fail "least size: the client line is not painted"
 
 # Closing the frame ends the program with status 0.
 e2e_activate "$frame"

@@ -78,7 +78,7 @@ no_argument)
   start
   frame_pid=$E2E_PID
   t=$(e2e_title "$frame")
-  [[ "$t" != *\\* && "$t" != *.BMP* ]] || e2e_fail "title '$t' names a file"
+  [ "$t" = Lantorix ] || e2e_fail "title '$t', not the program's name"
   [ "$(client_colours)" -eq 1 ] || e2e_fail "the client area is not erased"
   close_frame
   ;;
@@ -93,14 +93,14 @@ about)
     e2e_key "$key"
     e2e_wait_until 10 test "$(window_count)" -eq 1 || e2e_fail "$key left the About box open"
   done
-  [ -z "$(e2e_title "$frame")" ] || e2e_fail "the About box changed the title"
+  [ "$(e2e_title "$frame")" = Lantorix ] || e2e_fail "the About box changed the title"
   close_frame
   ;;
 directory_argument)
   for arg in "$E2E_TMP/dira/" "dira"; do  # a host path, and a plain name tried as a directory
     start "$arg"
     frame_pid=$E2E_PID
-    [ -z "$(e2e_title "$frame")" ] || e2e_fail "title set from the argument $arg"
+    [ "$(e2e_title "$frame")" = Lantorix ] || e2e_fail "title set from the argument $arg"
     open_file ONLYA.BMP
     [ "$(e2e_title "$frame")" = 'C:\DIRA\ONLYA.BMP' ] || e2e_fail "$arg: Open started elsewhere: '$(e2e_title "$frame")'"
     [ "$(client_colours)" -eq 2 ] || e2e_fail "the two-colour picture is not shown stretched"
@@ -110,7 +110,7 @@ directory_argument)
 file_argument)
   start "$E2E_TMP/dirb/onlyb.bmp"
   frame_pid=$E2E_PID
-  [ -z "$(e2e_title "$frame")" ] || e2e_fail "title set from the argument"
+  [ "$(e2e_title "$frame")" = Lantorix ] || e2e_fail "title set from the argument"
   [ "$(client_colours)" -eq 1 ] || e2e_fail "something was shown because of the argument"
   open_file ONLYB.BMP
   [ "$(e2e_title "$frame")" = 'C:\DIRB\ONLYB.BMP' ] || e2e_fail "Open started elsewhere: '$(e2e_title "$frame")'"

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/dos/names.h"
 #include "platform/dos/testing.h"
 #include "tests/support/host_tree.h"
 
@@ -204,6 +205,40 @@ TEST_F(ResolveTest, NameInTheRootMustFitTheBuffer)
     fresh();
     EXPECT_EQ(resolve("\\" + std::string(200, 'N')), RESOLVE_FAILED);
     EXPECT_TRUE(untouched_from(3));
+}
+
+// Host names by what a typed name reaches: any directory by its host name, a file by its host name
+// only within 12 characters (except right behind a leading backslash), and every entry by its alias.
+TEST_F(ResolveTest, WhichHostNamesATypedNameReaches)
+{
+    // Each file holds its own host name.
+    for (const char* host : {"c/pics/my cat.bmp", "c/pics/Screenshot 00491.bmp", "c/pics/My Pictures/x.bmp",
+                             "c/Screenshot 00491.bmp"})
+        tree.add(host, host);
+    const std::string shot_alias = lx::dos::make_alias("Screenshot 00491.bmp", 0);
+    const std::string dir_alias = lx::dos::make_alias("My Pictures", 0);
+    struct Row {
+        std::string input;
+        USHORT result;
+        const char* opens;  // the file that the output names; "" for none
+        std::string current_after;
+    };
+    const Row rows[] = {
+        {"my cat.bmp", RESOLVE_FILE, "c/pics/my cat.bmp", "C:\\PICS"},
+        {"Screenshot 00491.bmp", RESOLVE_FAILED, "", "C:\\PICS"},
+        {shot_alias, RESOLVE_FILE, "c/pics/Screenshot 00491.bmp", "C:\\PICS"},
+        {"\\Screenshot 00491.bmp", RESOLVE_FILE, "c/Screenshot 00491.bmp", "C:\\"},
+        {"my pictures", RESOLVE_NO_FILE, "", "C:\\PICS\\" + dir_alias},
+        {"My Pictures\\x.bmp", RESOLVE_FILE, "c/pics/My Pictures/x.bmp", "C:\\PICS\\" + dir_alias},
+        {dir_alias + "\\x.bmp", RESOLVE_FILE, "c/pics/My Pictures/x.bmp", "C:\\PICS\\" + dir_alias},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE("input \"" + r.input + "\"");
+        fresh();
+        EXPECT_EQ(resolve(r.input), r.result);
+        EXPECT_EQ(r.result == RESOLVE_FILE ? lx::test::file_contents(out) : "", r.opens);
+        EXPECT_EQ(lx::test::current_directory(), r.current_after);
+    }
 }
 
 }  // namespace

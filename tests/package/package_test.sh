@@ -61,7 +61,7 @@ if command -v lintian >/dev/null; then
 fi
 
 # What the files say: one version everywhere, the icons at their sizes, magnified from the 32-pel
-# one by whole factors where that divides, the manual page with the settings.
+# one by whole factors where that divides, the licence, the manual page with the settings.
 [ "$(zcat "$usr/share/doc/lantorix/changelog.gz" | head -1)" = "lantorix ($version) unstable; urgency=medium" ] ||
   e2e_fail "changelog: $(zcat "$usr/share/doc/lantorix/changelog.gz" | head -1)"
 grep -q "<release version=\"$version\"" "$usr/share/metainfo/org.lantorix.Lantorix.metainfo.xml" ||
@@ -77,6 +77,9 @@ for factor in 2 4 8; do
   [ "$(compare -metric AE "$E2E_TMP/magnified.png" "$icons/${size}x$size/apps/lantorix.png" null: 2>&1)" = 0 ] ||
     e2e_fail "icon ${size}x$size is not the 32-pel one magnified by $factor"
 done
+grep -qx 'License: MIT' "$usr/share/doc/lantorix/copyright" || e2e_fail "the copyright file names no MIT licence"
+grep -q '<project_license>MIT</project_license>' "$usr/share/metainfo/org.lantorix.Lantorix.metainfo.xml" ||
+  e2e_fail "the AppStream entry names no MIT licence"
 for setting in LANTORIX_DRIVES LANTORIX_SCALE Xft.dpi; do
   zcat "$usr/share/man/man1/lantorix.1.gz" | grep -q "$setting" || e2e_fail "manual page lacks $setting"
 done

@@ -1,8 +1,10 @@
 // The program's dialogs at a display scale other than 1x (LX_TEST_SCALE, set as LANTORIX_SCALE
 // before anything is drawn): they grow by the scale in dialog units, lines grow by its whole part,
 // the icon is magnified by that whole part, and text is rendered at the scaled size.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <ostream>
@@ -77,6 +79,43 @@ TEST_F(LX_TEST_SUITE, TheFontAndTheMenuBarGrowByTheScale)
     EXPECT_EQ(win::menu_bar_height(), at_scale(16) + at_scale(6));
 }
 
+// Shrunk as far as the host lets it, the program's frame keeps its action bar with the whole File
+// item and one line of client area, which still paints.
+TEST_F(LX_TEST_SUITE, TheFrameKeepsItsMenuBarAndALineOfClientArea)
+{
+    WinRegisterClass(0, "ScaledClient", erasing_proc, CS_SIZEREDRAW, 0);
+    ULONG flags = 0x4C3F;
+    HWND client = 0;
+    HWND frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "ScaledClient", nullptr, 0, 0,
+                                    ID_RESOURCES, &client);
+    ASSERT_NE(frame, 0u);
+    SDL_SetWindowSize(SDL_GetWindowFromID(win::testing::host_window_id(frame)), 1, 1);
+    win::testing::run_until_idle(0);
+
+    Box f = box_of(frame), c = box_of(client);
+    LONG bar = win::menu_bar_height();
+    EXPECT_EQ(f.cy, bar + at_scale(16));
+    EXPECT_EQ(c, (Box{0, 0, f.cx, at_scale(16)}));
+    gpi::Surface s = win::testing::framebuffer(frame);
+    ASSERT_EQ(s.cx, f.cx);
+    LONG first = s.cx, last = -1;  // the columns with ink in the bar, above its bottom line
+    for (LONG y = c.cy + kWhole; y < f.cy; ++y) {
+        for (LONG x = 0; x < s.cx; ++x) {
+            if (s.row(y)[x] == win::style::colour::face) continue;
+            first = std::min(first, x);
+            last = std::max(last, x);
+        }
+    }
+    EXPECT_GT(first, 0) << "File is cut on the left";
+    EXPECT_LT(last, s.cx - 1) << "File is cut on the right";
+    EXPECT_GT(last - first, at_scale(16)) << "no File";
+    int unpainted = 0;
+    for (LONG y = 0; y < c.cy; ++y)
+        for (LONG x = 0; x < c.cx; ++x) unpainted += s.row(y)[x] != win::style::colour::window;
+    EXPECT_EQ(unpainted, 0);
+    WinDestroyWindow(frame);
+}
+
 TEST_F(LX_TEST_SUITE, TheOpenDialogAndItsItemsGrowByTheScale)
 {
     HWND dlg = 0;
@@ -133,6 +172,19 @@ TEST_F(LX_TEST_SUITE, TheAboutIconIsMagnifiedByTheScalesWholePart)
                 }
             }
             EXPECT_EQ(wrong, 0);
+        }},
+        {}, {IDD_ABOUT});
+}
+
+// The icon keeps the top-left corner of the room the template gives it, which grows by the
+// scale itself: its top lines up with the name line's, at 1.5x as at 2x.
+TEST_F(LX_TEST_SUITE, TheAboutIconLinesUpWithTheNameLine)
+{
+    run({[&](HWND d) {
+            Box icon = box_of(icon_static(d));
+            Box name = box_of(win::child_at(d, 0));  // "Lantorix"
+            EXPECT_EQ(icon.y + icon.cy, name.y + name.cy);
+            EXPECT_EQ(icon.x, at_scale(16));  // 8 dialog units, 16 pels at 1x
         }},
         {}, {IDD_ABOUT});
 }

@@ -185,6 +185,54 @@ Step wheel_on(USHORT id, bool down)
     return [=](HWND dlg) { wheel(item(dlg, id), down); };
 }
 
+// However a list was filled, its focus mark is on the top item: the first Down selects that one.
+TEST_F(ListBox, FilledListHasTheFocusMarkOnTheTopItem)
+{
+    const std::vector<std::string> shuffled = {"KITE.BMP", "BARN.BMP", "ZOO.BMP", "APPLE.BMP", "MOON.BMP"};
+    struct Fill {
+        const char* what;
+        SHORT where;
+        bool refill;   // after a selection, emptied and filled again
+        bool focused;  // filled while the list has the focus
+        std::string top;
+    };
+    const Fill fills[] = {
+        {"sorted, arriving in the search's order", LIT_SORTASCENDING, false, false, "APPLE.BMP"},
+        {"each inserted at the top", 0, false, false, "MOON.BMP"},
+        {"appended", LIT_END, false, false, "KITE.BMP"},
+        {"sorted, refilled after a selection", LIT_SORTASCENDING, true, false, "APPLE.BMP"},
+        {"sorted, while the list has the focus", LIT_SORTASCENDING, true, true, "APPLE.BMP"},
+    };
+    for (const Fill& f : fills) {
+        SCOPED_TRACE(f.what);
+        auto fill = [&](HWND dlg) {
+            for (const std::string& name : shuffled) insert(dlg, kFileList, f.where, name.c_str());
+        };
+        SHORT selected = LIT_NONE;
+        std::string text;
+        std::vector<Step> steps;
+        if (f.focused) steps.push_back(Focus(kFileList));
+        if (f.refill) {
+            steps.push_back([&](HWND dlg) {
+                fill(dlg);
+                send(dlg, kFileList, LM_SELECTITEM, MPFROMSHORT(3), MPFROMSHORT(TRUE));
+                send(dlg, kFileList, LM_DELETEALL);
+            });
+        }
+        steps.push_back(fill);
+        steps.push_back(Focus(kFileList));
+        steps.push_back(Press(VK_DOWN));
+        steps.push_back([&](HWND dlg) {
+            selected = selection(dlg, kFileList);
+            text = text_of(dlg, kFileList, selected);
+            WinDismissDlg(dlg, 0);
+        });
+        run(steps);
+        EXPECT_EQ(selected, 0);
+        EXPECT_EQ(text, f.top);
+    }
+}
+
 // A list holds 32,767 items, so that every index fits 16 bits: one more is refused, whichever way
 // it is inserted, and the last item can be selected, fetched and entered.
 TEST_F(ListBox, HoldsAtMost32767Items)

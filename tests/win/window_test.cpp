@@ -627,13 +627,22 @@ TEST_F(WinTest, DefaultProcessingOfCloseAndCommand)
     EXPECT_EQ(q.msg, WM_QUIT);
 }
 
+// Without text of its own the frame's title bar shows the program's name; the text stays empty.
 TEST_F(WinTest, WindowTextIsTheHostTitleInUtf8)
 {
     HWND client = 0;
     HWND frame = make_std_window(&client);
-    EXPECT_STREQ(SDL_GetWindowTitle(SDL_GetWindowFromID(host_window_id(frame))), "");
+    SDL_Window* host = SDL_GetWindowFromID(host_window_id(frame));
+    char text[80] = "#";
+    EXPECT_STREQ(SDL_GetWindowTitle(host), "Lantorix");
+    EXPECT_EQ(WinQueryWindowText(frame, sizeof text, text), 0);
+    EXPECT_STREQ(text, "");
     WinSetWindowText(frame, "C:\\PICS\\CAF\x82.BMP");
-    EXPECT_STREQ(SDL_GetWindowTitle(SDL_GetWindowFromID(host_window_id(frame))), "C:\\PICS\\CAF\xc3\xa9.BMP");
+    EXPECT_STREQ(SDL_GetWindowTitle(host), "C:\\PICS\\CAF\xc3\xa9.BMP");
+    WinSetWindowText(frame, "");
+    EXPECT_STREQ(SDL_GetWindowTitle(host), "Lantorix");
+    EXPECT_EQ(WinQueryWindowText(frame, sizeof text, text), 0);
+    EXPECT_STREQ(text, "");
 }
 
 // Every class answers the window-parameter messages: the entry field from its own state (its text
