@@ -2,7 +2,6 @@
 // exists, whatever comes and goes beside it; the name of an entry that is gone means nothing,
 // and comes back only to an entry of the same host name.
 #include <gtest/gtest.h>
-#include <stdio.h>
 #include <unistd.h>
 
 #include <functional>
@@ -20,29 +19,15 @@ namespace {
 
 using lx::test::file_contents;
 
-// Host names whose first aliases are all the same, in host-name order: the names of a
-// screenshot folder that collide.
-std::vector<std::string> Colliding(const char* format, size_t count)
-{
-    std::map<std::string, std::vector<std::string>> by_alias;
-    char host[64];
-    for (int i = 0;; ++i) {
-        snprintf(host, sizeof host, format, i);
-        std::vector<std::string>& same = by_alias[lx::dos::make_alias(host, 0)];
-        same.push_back(host);
-        if (same.size() == count) return same;
-    }
-}
-
 // Entries of one scenario, by letter: A, B, C collide as files, D and E as directories; p and P
 // are case twins.
 struct Cast {
     std::map<char, std::string> hosts;
     Cast()
     {
-        std::vector<std::string> files = Colliding("Screenshot %05d.bmp", 3);
-        std::vector<std::string> dirs = Colliding("Holiday %05d", 2);
-        hosts = {{'A', files[0]}, {'B', files[1]}, {'C', files[2]}, {'D', dirs[0]},
+        std::vector<std::string> files = lx::test::colliding("Screenshot %05d.bmp", 3);
+        std::vector<std::string> dirs = lx::test::colliding("Holiday %05d", 2);
+        hosts = {{'A', files[0]}, {'B', files[1]},  {'C', files[2]}, {'D', dirs[0]},
                  {'E', dirs[1]},  {'p', "pic.bmp"}, {'P', "PIC.BMP"}};
     }
     static bool is_directory(char who) { return who == 'D' || who == 'E'; }
@@ -156,8 +141,8 @@ const BindingCase kBindingCases[] = {
      {Add('A'), Add('B'), List(), Remove('A'), List(), OpensNothing('A'), Opens('B'), Add('C'), List(),
       OpensNothing('A'), Opens('B'), Opens('C')}},
     {"an entry back under the same host name gets its name back; the name was no one else's meanwhile",
-     {Add('A'), Add('B'), List(), Remove('A'), Add('C'), List(), OpensNothing('A'), Add('A'), List(), Opens('A'),
-      Opens('B'), Opens('C')}},
+     {Add('A'), Add('B'), List(), Remove('A'), Add('C'), List(), OpensNothing('A'), Add('A'), List(),
+      Opens('A'), Opens('B'), Opens('C')}},
     {"a file saved over by an editor keeps its name",
      {Add('A'), Add('B'), List(), SaveOver('A'), SaveOver('B'), List(), Opens('A'), Opens('B')}},
     {"case twins: the listed one keeps its name, the newcomer gets an alias",

@@ -65,8 +65,8 @@ const MoveCase kMoveCases[] = {
          t.add("c/pics/x.bmp", "other");
      },
      "C:\\PHOTOS", "pics", "C:\\"},
-    {"removed: its names mean nothing", [](const HostTree& t) { std::filesystem::remove_all(t.path("c/pics")); },
-     "C:\\PICS", "", "C:\\"},
+    {"removed: its names mean nothing",
+     [](const HostTree& t) { std::filesystem::remove_all(t.path("c/pics")); }, "C:\\PICS", "", "C:\\"},
     {"removed and made again: the directory at its path is current",
      [](const HostTree& t) {
          std::filesystem::remove_all(t.path("c/pics"));
@@ -158,7 +158,8 @@ TEST(SearchPermission, DirectoriesTheProcessMayNotSearchAreNeverCurrent)
             tree.start_in("C=c", "c/pics");
             USHORT rc = DosChDir(r.path, 0);
             if (rc != r.rc || current_directory() != r.current)
-                failures += std::string(r.path) + ": " + std::to_string(rc) + " " + current_directory() + "\n";
+                failures +=
+                    std::string(r.path) + ": " + std::to_string(rc) + " " + current_directory() + "\n";
         }
         if (file_contents("x.bmp") != "x") failures += "xonly: x.bmp does not open\n";
         // Started in one, the deepest ancestor that may be searched is current.
@@ -167,7 +168,8 @@ TEST(SearchPermission, DirectoriesTheProcessMayNotSearchAreNeverCurrent)
         return failures;
     });
     EXPECT_EQ(report, "");
-    for (const char* dir : {"c/pics/locked", "c/pics/nox", "c/pics/xonly"}) chmod(tree.path(dir).c_str(), 0755);
+    for (const char* dir : {"c/pics/locked", "c/pics/nox", "c/pics/xonly"})
+        chmod(tree.path(dir).c_str(), 0755);
 }
 
 }  // namespace

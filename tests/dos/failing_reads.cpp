@@ -3,7 +3,10 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <errno.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+
+#include <ctime>
 
 #include <map>
 
@@ -82,6 +85,12 @@ void stop_failing_reads()
 std::vector<std::string> names_read_before_failing()
 {
     return failing().names;
+}
+
+void date_back(const std::string& host_dir)
+{
+    timespec past[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+    utimensat(AT_FDCWD, host_dir.c_str(), past, 0);
 }
 
 }  // namespace lx::test

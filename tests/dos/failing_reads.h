@@ -13,5 +13,8 @@ void fail_reads_of(const std::string& host_dir, size_t after_entries);
 void stop_failing_reads();
 // The names that reads of that directory returned before they failed, since fail_reads_of.
 std::vector<std::string> names_read_before_failing();
+// Dates a directory an hour back, as an old one is: a listing read of it is trusted at once, and
+// kept until the directory changes.
+void date_back(const std::string& host_dir);
 
 }  // namespace lx::test

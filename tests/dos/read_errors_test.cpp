@@ -1,10 +1,6 @@
 // A directory read that fails part way: the search gives what was read before the failure, and
 // nothing of it sticks: once the failure is over, every entry is found and listed again.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-
-#include <ctime>
 
 #include <algorithm>
 #include <cstdio>
@@ -39,9 +35,7 @@ TEST(ReadErrors, AFailedReadIsNeverTakenForTheWholeDirectory)
         tree.add(std::string("c/many/") + name, name);
         all.push_back(name);
     }
-    // Dated back, so that a listing of it would be trusted at once.
-    timespec past[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, tree.path("c/many").c_str(), past, 0), 0);
+    lx::test::date_back(tree.path("c/many"));
     tree.start_in("C=c", "c/many");
 
     lx::test::fail_reads_of(tree.path("c/many"), 8);
