@@ -61,7 +61,7 @@ std::shared_ptr<const DirectoryListing> DirectoryCache::get(const std::string& h
     struct stat st;
     if (stat(host_dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
     ++clock_;
-    auto it = directories_.find(Identity{st.st_dev, st.st_ino});
+    auto it = directories_.find(FileId::of(st));
     if (it != directories_.end() && it->second.listing && it->second.trusted &&
         it->second.mtime_ns == to_ns(st.st_mtim)) {
         it->second.last_used = clock_;
@@ -78,8 +78,7 @@ std::shared_ptr<const DirectoryListing> DirectoryCache::read(const std::string& 
     UniqueFd fd(open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     struct stat st;
     if (fd.get() < 0 || fstat(fd.get(), &st) != 0) return nullptr;
-    auto [it, fresh] = directories_.try_emplace(Identity{st.st_dev, st.st_ino});
-    Directory& d = it->second;
+    Directory& d = directories_.try_emplace(FileId::of(st)).first->second;
     d.last_used = clock_;
     d.path = host_dir;
 
@@ -143,8 +142,7 @@ void DirectoryCache::keep_within_bounds(const Directory& in_use)
     // Over the bounds: first forget directories that are not where they were read (gone, or
     // moved), then the least recently used.
     for (auto it = directories_.begin(); it != directories_.end();) {
-        struct stat st;
-        bool there = stat(it->second.path.c_str(), &st) == 0 && Identity{st.st_dev, st.st_ino} == it->first;
+        bool there = directory_id(it->second.path) == it->first;
         if (!it->second.listing && !there) {
             kept -= it->second.names->kept();
             it = directories_.erase(it);

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "platform/dos/directory_listing.h"
+#include "platform/dos/file_id.h"
 
 namespace lx::dos {
 
@@ -24,14 +25,6 @@ public:
 private:
     // A directory is known by its identity, not its path: renamed, it keeps its names, and
     // another directory made at its old path does not take them over.
-    struct Identity {
-        dev_t dev;
-        ino_t ino;
-        bool operator==(const Identity&) const = default;
-    };
-    struct IdentityHash {
-        size_t operator()(const Identity& id) const { return std::hash<uint64_t>{}(id.ino * 31 + id.dev); }
-    };
     struct Directory {
         std::shared_ptr<DirectoryNames> names = std::make_shared<DirectoryNames>();
         std::shared_ptr<const DirectoryListing> listing;  // null while none is kept
@@ -40,7 +33,7 @@ private:
         uint64_t last_used = 0;
         std::string path;  // where it was read last
     };
-    using Directories = std::unordered_map<Identity, Directory, IdentityHash>;
+    using Directories = std::unordered_map<FileId, Directory, FileIdHash>;
 
     std::shared_ptr<const DirectoryListing> read(const std::string& host_dir);
     void drop_listing(Directory& d);

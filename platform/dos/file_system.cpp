@@ -1,10 +1,11 @@
 #include "platform/dos/file_system.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <memory>
 #include <string>
 
 #include "platform/cp850.h"
@@ -19,31 +20,27 @@ bool is_directory(const std::string& host_path)
     return stat(host_path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool same_file(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
 // Whether the process may search the directory (look up names in it), as the host decides.
 bool searchable(const std::string& host_path)
 {
     return faccessat(AT_FDCWD, host_path.c_str(), X_OK, AT_EACCESS) == 0;
 }
 
-UniqueFd directory_handle(const std::string& host_path)
-{
-    return UniqueFd(open(host_path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-}
+struct DirCloser {
+    void operator()(DIR* d) const { closedir(d); }
+};
 
-// Where an open directory is now, as the kernel names it; empty when it cannot tell.
-std::string path_of(int fd)
+// The name under which `host_dir` holds the directory `id`, when it holds it.
+std::optional<std::string> entry_with_id(const std::string& host_dir, const FileId& id)
 {
-    std::string link = "/proc/self/fd/" + std::to_string(fd);
-    std::string target(4096, '\0');
-    ssize_t n = readlink(link.c_str(), target.data(), target.size());
-    if (n <= 0 || static_cast<size_t>(n) >= target.size() || target[0] != '/') return {};
-    target.resize(static_cast<size_t>(n));
-    return target;
+    std::unique_ptr<DIR, DirCloser> dir(opendir(host_dir.c_str()));
+    if (!dir) return std::nullopt;
+    while (dirent* d = readdir(dir.get())) {
+        struct stat st;
+        if (d->d_ino != id.ino || fstatat(dirfd(dir.get()), d->d_name, &st, 0) != 0) continue;
+        if (S_ISDIR(st.st_mode) && FileId::of(st) == id) return std::string(d->d_name);
+    }
+    return std::nullopt;
 }
 
 bool exists(const std::string& host_dir, const std::string& name)
@@ -182,13 +179,25 @@ size_t FileSystem::parts_that_fit(int drive, const std::vector<std::string>& par
 USHORT FileSystem::change_directory(int drive, std::vector<std::string> parts)
 {
     if (parts_that_fit(drive, parts) < parts.size()) return ERROR_FILENAME_EXCED_RANGE;
-    std::string path = host_path(drive, parts);
-    if (!parts.empty() && !searchable(path)) return ERROR_ACCESS_DENIED;
+    if (!parts.empty() && !searchable(host_path(drive, parts))) return ERROR_ACCESS_DENIED;
     Drive& d = drives.drive(drive);
-    d.handle = parts.empty() ? UniqueFd() : directory_handle(path);
+    d.ids = ids_of(drive, parts);
     d.cwd = std::move(parts);
     d.shown = dos_directory(drive, d.cwd);
     return NO_ERROR;
+}
+
+std::vector<FileId> FileSystem::ids_of(int drive, const std::vector<std::string>& parts) const
+{
+    std::vector<FileId> ids;
+    std::string dir = drives.drive(drive).root;
+    for (const std::string& part : parts) {
+        dir = join_host_path(dir, {part}, 1);
+        std::optional<FileId> id = directory_id(dir);
+        if (!id) break;
+        ids.push_back(*id);
+    }
+    return ids;
 }
 
 const std::vector<std::string>& FileSystem::current_parts(int drive)
@@ -201,33 +210,36 @@ bool FileSystem::follow_current(int drive)
 {
     Drive& d = drives.drive(drive);
     if (d.cwd.empty()) return true;
-    std::string path = host_path(drive, d.cwd);
-    struct stat at, held;
-    bool there = stat(path.c_str(), &at) == 0 && S_ISDIR(at.st_mode);
-    if (d.handle.get() < 0 || fstat(d.handle.get(), &held) != 0) return there;
-    if (there && same_file(at, held)) return true;
-    if (std::optional<std::vector<std::string>> moved = moved_to(drive, d.handle.get(), held)) {
-        d.cwd = std::move(*moved);
+    std::optional<FileId> at = directory_id(host_path(drive, d.cwd));
+    if (d.ids.size() != d.cwd.size() || at == d.ids.back()) return at.has_value();
+    if (std::optional<std::vector<std::string>> renamed = renamed_to(drive)) {
+        d.cwd = std::move(*renamed);
         return true;
     }
-    if (there) d.handle = directory_handle(path);  // another directory was made at its path
-    return there;
+    if (at) d.ids = ids_of(drive, d.cwd);  // another directory was made at its path
+    return at.has_value();
 }
 
-// Where the directory open as `handle` is now, as parts below the drive's root; nullopt when it
-// is gone, outside the drive, too deep for the directory query or no longer searchable.
-std::optional<std::vector<std::string>> FileSystem::moved_to(int drive, int handle, const struct stat& held)
+// The current directory's parts after renames on the host: each part that no longer leads to the
+// directory it led to is looked for under another name in the same parent. nullopt when one is
+// not there (removed, or moved elsewhere), or the result is too deep for the directory query or
+// may not be searched.
+std::optional<std::vector<std::string>> FileSystem::renamed_to(int drive)
 {
-    std::string now = path_of(handle);
-    struct stat st;
-    if (now.empty() || stat(now.c_str(), &st) != 0 || !same_file(st, held) || !searchable(now))
-        return std::nullopt;
-    std::vector<std::string> root = split_host_path(drives.drive(drive).root);
-    std::vector<std::string> parts = split_host_path(now);
-    if (parts.size() < root.size() || !std::equal(root.begin(), root.end(), parts.begin()))
-        return std::nullopt;
-    parts.erase(parts.begin(), parts.begin() + static_cast<long>(root.size()));
-    if (parts_that_fit(drive, parts) < parts.size()) return std::nullopt;
+    const Drive& d = drives.drive(drive);
+    std::vector<std::string> parts;
+    std::string dir = d.root;
+    for (size_t i = 0; i < d.cwd.size(); ++i) {
+        std::string name = d.cwd[i];
+        if (directory_id(join_host_path(dir, {name}, 1)) != d.ids[i]) {
+            std::optional<std::string> now = entry_with_id(dir, d.ids[i]);
+            if (!now) return std::nullopt;
+            name = std::move(*now);
+        }
+        dir = join_host_path(dir, {name}, 1);
+        parts.push_back(std::move(name));
+    }
+    if (parts_that_fit(drive, parts) < parts.size() || !searchable(dir)) return std::nullopt;
     return parts;
 }
 

@@ -2,8 +2,6 @@
 // aliases or host names, and the listings behind those lookups.
 #pragma once
 
-#include <sys/stat.h>
-
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,8 +51,9 @@ public:
     // Makes `parts` the drive's current directory; nonzero, nothing changed, when the directory
     // query could not return it whole or the process may not search it.
     USHORT change_directory(int drive, std::vector<std::string> parts);
-    // The drive's current directory as host names. Moved on the host within its drive, it is
-    // followed; gone, its path stays, and a directory made there later is current.
+    // The drive's current directory as host names. Renamed on the host (it or a directory above
+    // it), it is followed; gone or moved elsewhere, its path stays, and a directory made there
+    // later is current.
     const std::vector<std::string>& current_parts(int drive);
     // The drive form of the drive's current directory. Its names were handed out and do not
     // change while their entries exist; while nothing is at its path (or, moved, it cannot be
@@ -72,7 +71,8 @@ public:
 private:
     // False while nothing is at the current directory's path.
     bool follow_current(int drive);
-    std::optional<std::vector<std::string>> moved_to(int drive, int handle, const struct stat& held);
+    std::optional<std::vector<std::string>> renamed_to(int drive);
+    std::vector<FileId> ids_of(int drive, const std::vector<std::string>& parts) const;
 };
 
 }  // namespace lx::dos

@@ -56,9 +56,16 @@ const MoveCase kMoveCases[] = {
      "C:\\"},
     {"renamed to a name that needs an alias: followed",
      [](const HostTree& t) { Move(t, "c/pics", "c/My Photos"); }, "C:\\MYPH~###", "pics", "C:\\"},
-    {"moved into another directory of the drive: followed",
-     [](const HostTree& t) { Move(t, "c/pics", "c/archive/pics"); }, "C:\\ARCHIVE\\PICS", "pics",
-     "C:\\ARCHIVE"},
+    {"a directory above it renamed: followed",
+     [](const HostTree& t) {
+         t.add("c/archive/pics/x.bmp", "archived");
+         ASSERT_EQ(DosChDir("\\archive\\pics", 0), 0);
+         ASSERT_EQ(current_directory(), "C:\\ARCHIVE\\PICS");
+         Move(t, "c/archive", "c/old");
+     },
+     "C:\\OLD\\PICS", "archived", "C:\\OLD"},
+    {"moved into another directory: as if removed",
+     [](const HostTree& t) { Move(t, "c/pics", "c/archive/pics"); }, "C:\\PICS", "", "C:\\"},
     {"renamed and another made at its path: the directory itself is followed",
      [](const HostTree& t) {
          Move(t, "c/pics", "c/photos");
