@@ -35,14 +35,10 @@ bool trusted_after(int64_t mtime_ns, int64_t read_started_ns)
     return mtime_ns + margin < read_started_ns;
 }
 
-struct DirCloser {
-    void operator()(DIR* d) const { closedir(d); }
-};
-
 // The entries of an open directory; false when the read failed before the end.
 bool read_entries(UniqueFd fd, std::vector<HostEntry>& entries)
 {
-    std::unique_ptr<DIR, DirCloser> dir(fdopendir(fd.get()));
+    UniqueDir dir(fdopendir(fd.get()));
     if (!dir) return false;
     fd.release();
     for (;;) {

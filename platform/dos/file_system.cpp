@@ -1,6 +1,5 @@
 #include "platform/dos/file_system.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +8,7 @@
 #include <string>
 
 #include "platform/cp850.h"
+#include "platform/dos/file_table.h"
 #include "platform/dos/names.h"
 
 namespace lx::dos {
@@ -26,14 +26,10 @@ bool searchable(const std::string& host_path)
     return faccessat(AT_FDCWD, host_path.c_str(), X_OK, AT_EACCESS) == 0;
 }
 
-struct DirCloser {
-    void operator()(DIR* d) const { closedir(d); }
-};
-
 // The name under which `host_dir` holds the directory `id`, when it holds it.
 std::optional<std::string> entry_with_id(const std::string& host_dir, const FileId& id)
 {
-    std::unique_ptr<DIR, DirCloser> dir(opendir(host_dir.c_str()));
+    UniqueDir dir(opendir(host_dir.c_str()));
     if (!dir) return std::nullopt;
     while (dirent* d = readdir(dir.get())) {
         struct stat st;

@@ -21,17 +21,6 @@ using lx::test::current_directory;
 using lx::test::file_contents;
 using lx::test::HostTree;
 
-std::vector<std::string> Files()
-{
-    std::vector<std::string> names;
-    HDIR hdir = HDIR_SYSTEM;
-    USHORT count = 1;
-    FILEFINDBUF buf;
-    DosFindFirst("*.BMP", &hdir, 0, &buf, sizeof buf, &count, 0);
-    for (; count; DosFindNext(hdir, &buf, sizeof buf, &count)) names.push_back(buf.achName);
-    return names;
-}
-
 struct MoveCase {
     const char* what;
     std::function<void(const HostTree&)> change;
@@ -99,14 +88,15 @@ TEST_P(MovedWhileCurrent, ShownNamesOpenTheListedFileOrNothing)
     tree.add({"c/archive/", "c/x.bmp", "elsewhere/"});
     tree.start_in("C=c", "c/pics");
     ASSERT_EQ(current_directory(), "C:\\PICS");
-    ASSERT_EQ(Files(), std::vector<std::string>{"X.BMP"});
+    ASSERT_EQ(lx::test::search("*.BMP"), std::vector<std::string>{"X.BMP"});
 
     c.change(tree);
     std::string current = current_directory();
     EXPECT_TRUE(lx::test::like(c.current, current)) << current;
     EXPECT_EQ(file_contents("X.BMP"), c.x);
     EXPECT_EQ(file_contents(current + "\\X.BMP"), c.x);  // as the resolver writes it
-    EXPECT_EQ(Files(), c.x.empty() ? std::vector<std::string>{} : std::vector<std::string>{"X.BMP"});
+    EXPECT_EQ(lx::test::search("*.BMP"),
+              c.x.empty() ? std::vector<std::string>{} : std::vector<std::string>{"X.BMP"});
     ASSERT_EQ(DosChDir("..", 0), 0);
     EXPECT_EQ(current_directory(), c.up);
 }

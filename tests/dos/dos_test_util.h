@@ -1,5 +1,5 @@
-// Small helpers of the file-system tests: the drive map, aliases with their hash unknown, and host
-// names whose aliases collide.
+// Small helpers of the file-system tests: the drive map, the names a search delivers, aliases with
+// their hash unknown, and host names whose aliases collide.
 #pragma once
 
 #include <cstdio>
@@ -19,6 +19,18 @@ inline ULONG drive_map()
     ULONG map = 0;
     DosQCurDisk(&drive, &map);
     return map;
+}
+
+// The names a search of `pattern` delivers, in order.
+inline std::vector<std::string> search(const char* pattern, USHORT attributes = 0)
+{
+    std::vector<std::string> names;
+    HDIR hdir = HDIR_SYSTEM;
+    USHORT count = 1;
+    FILEFINDBUF buf;
+    DosFindFirst(pattern, &hdir, attributes, &buf, sizeof buf, &count, 0);
+    for (; count; DosFindNext(hdir, &buf, sizeof buf, &count)) names.push_back(buf.achName);
+    return names;
 }
 
 // `pattern` with '#' standing for one hash character of an alias (0-9, A-Z).

@@ -9,21 +9,11 @@
 
 #include "platform/dos/testing.h"
 #include "platform/os2.h"
+#include "tests/dos/dos_test_util.h"
 #include "tests/dos/failing_reads.h"
 #include "tests/support/host_tree.h"
 
 namespace {
-
-std::vector<std::string> Files()
-{
-    std::vector<std::string> names;
-    HDIR hdir = HDIR_SYSTEM;
-    USHORT count = 1;
-    FILEFINDBUF buf;
-    DosFindFirst("*.BMP", &hdir, 0, &buf, sizeof buf, &count, 0);
-    for (; count; DosFindNext(hdir, &buf, sizeof buf, &count)) names.push_back(buf.achName);
-    return names;
-}
 
 TEST(ReadErrors, AFailedReadIsNeverTakenForTheWholeDirectory)
 {
@@ -39,10 +29,10 @@ TEST(ReadErrors, AFailedReadIsNeverTakenForTheWholeDirectory)
     tree.start_in("C=c", "c/many");
 
     lx::test::fail_reads_of(tree.path("c/many"), 8);
-    std::vector<std::string> partial = Files();
+    std::vector<std::string> partial = lx::test::search("*.BMP");
     EXPECT_EQ(partial.size(), 8u);  // what was read before the failure
     const size_t scans = lx::dos::directory_scans_for_tests();
-    Files();
+    lx::test::search("*.BMP");
     EXPECT_EQ(lx::dos::directory_scans_for_tests(), scans + 1);  // read again, not kept
     lx::test::stop_failing_reads();
 
@@ -52,7 +42,7 @@ TEST(ReadErrors, AFailedReadIsNeverTakenForTheWholeDirectory)
     });
     ASSERT_NE(beyond, all.end());
     EXPECT_EQ(lx::test::file_contents(*beyond), *beyond);
-    std::vector<std::string> listed = Files();
+    std::vector<std::string> listed = lx::test::search("*.BMP");
     std::sort(listed.begin(), listed.end());
     EXPECT_EQ(listed, all);
 }

@@ -124,13 +124,10 @@ const OutsideCase kOutsideCases[] = {
      [](const HostTree& t) { std::filesystem::remove_all(t.path("c/pics")); },
      How::EnterInTheList,
      ""},
-    {"a read of the directory failed part way; a name beyond it is typed once reads work again",
-     Many(),
+    {"a read of the directory failed part way; a name beyond it is typed once reads work again", Many(),
      "many",
      "",  // picked among the files the failed read did not reach
-     [](const HostTree&) { stop_failing_reads(); },
-     How::TypeItsName,
-     "?"},
+     [](const HostTree&) { stop_failing_reads(); }, How::TypeItsName, "?"},
 };
 
 class OutsideChanges : public DialogTest, public testing::WithParamInterface<OutsideCase> {
@@ -155,7 +152,8 @@ std::string ListedName(HWND dlg, const std::string& pick)
 {
     bool directory = pick.back() == '/';
     for (const std::string& name : list_items(dlg, directory ? IDC_DIRLIST : IDC_FILELIST)) {
-        if (directory ? file_contents(name + "\\X.BMP") == pick + "x.bmp" : file_contents(name) == pick) return name;
+        if (directory ? file_contents(name + "\\X.BMP") == pick + "x.bmp" : file_contents(name) == pick)
+            return name;
     }
     ADD_FAILURE() << pick << " is not listed";
     return {};
