@@ -1,5 +1,6 @@
 # make run   install what is missing, build the viewer alone, start it on the samples
-# make test  install what is missing, build everything, run every test (SANITIZE=1: with ASan and UBSan)
+# make test  install what is missing, build everything, run every test (SANITIZE=1: with ASan and UBSan;
+#            SANITIZE=thread: with ThreadSanitizer)
 # make build / viewer / bench / fuzz [FUZZ_SECONDS=n] / install [PREFIX=dir] / package
 # make format / format-check   format the tree / fail on any line clang-format would change
 JOBS ?= $(shell nproc)
@@ -7,6 +8,9 @@ CMAKE_FLAGS ?=
 ifeq ($(SANITIZE),1)
 BUILD ?= build-asan
 CMAKE_FLAGS += -DLX_SANITIZE=ON
+else ifeq ($(SANITIZE),thread)
+BUILD ?= build-tsan
+CMAKE_FLAGS += -DLX_SANITIZE=thread
 else
 BUILD ?= build
 endif
@@ -64,4 +68,4 @@ format-check: deps
 	@git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 
 clean:
-	rm -rf build build-asan build-bench build-fuzz
+	rm -rf build build-asan build-tsan build-bench build-fuzz

@@ -1,7 +1,11 @@
 // Host names and patterns from outside: every listing of arbitrary names shows each entry under
-// a valid, unique 8.3 name that finds it again, and no input upsets the matchers.
+// a valid, unique 8.3 name that finds it again, and no input upsets the matchers. Read again after
+// some entries went and case twins came, the directory keeps every name it handed out on its
+// entry, and a name whose entry went finds nothing.
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -29,16 +33,44 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (slash == std::string_view::npos) break;
         start = slash + 1;
     }
-    lx::dos::DirectoryListing listing(entries);
-    std::set<std::string> shown;
-    for (const lx::dos::DirEntry& e : listing.entries()) {
-        if (!lx::dos::is_valid_83(e.dos) || !shown.insert(e.dos).second) __builtin_trap();
-        if (listing.find(e.dos) != &e || listing.find_host(e.host) != &e) __builtin_trap();
-        if (!listing.find(e.host)) __builtin_trap();
+    auto names = std::make_shared<lx::dos::DirectoryNames>();
+    auto check = [&names](const lx::dos::DirectoryListing& listing) {
+        std::set<std::string> shown;
+        for (const lx::dos::DirEntry& e : listing.entries()) {
+            if (!lx::dos::is_valid_83(e.dos) || !shown.insert(e.dos).second) __builtin_trap();
+            if (listing.find(e.dos) != &e || listing.find_host(e.host) != &e) __builtin_trap();
+            // A host name finds an entry, unless it is the name of one that went.
+            if (!listing.find(e.host) && !names->taken(lx::dos::fold(e.host))) __builtin_trap();
+        }
+    };
+    lx::dos::DirectoryListing listing(entries, names);
+    names->adopt(listing);
+    check(listing);
+
+    // Every other entry is shown; every third goes; each name's upper-cased twin comes.
+    std::map<std::string, std::string> handed_out;
+    std::vector<lx::dos::HostEntry> later;
+    std::set<std::string> later_names;
+    for (size_t i = 0; i < listing.entries().size(); ++i) {
+        const lx::dos::DirEntry& e = listing.entries()[i];
+        if (i % 2 == 0) {
+            listing.hand_out(e);
+            handed_out[e.host] = e.dos;
+        }
+        if (i % 3 != 0 && later_names.insert(e.host).second) later.push_back({e.host, 0});
+        std::string twin = lx::dos::fold(e.host);
+        if (later_names.insert(twin).second) later.push_back({twin, 0});
+    }
+    lx::dos::DirectoryListing again(later, names);
+    names->adopt(again);
+    check(again);
+    for (const auto& [host, dos] : handed_out) {
+        const lx::dos::DirEntry* e = again.find_host(host);
+        if (e ? e->dos != dos : again.find(dos) != nullptr) __builtin_trap();
     }
 
     // The whole input as a pattern, a path and text.
-    for (const lx::dos::DirEntry& e : listing.entries()) lx::dos::wildcard_match(lx::dos::fold(input), e.dos);
+    for (const lx::dos::DirEntry& e : again.entries()) lx::dos::wildcard_match(lx::dos::fold(input), e.dos);
     lx::dos::parse_dos_path(input);
     bool complete = false;
     std::string cp850 = lx::utf8_to_cp850(input, &complete);

@@ -1,6 +1,7 @@
 #include "platform/dos/directory_cache.h"
 
 #include <dirent.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -8,12 +9,17 @@
 
 #include <cstring>
 
+#include "platform/dos/file_table.h"
+
 namespace lx::dos {
 namespace {
 
-// Bounds on what is kept: a few large directories or many small ones.
+// Bounds on what is kept: a few large directories or many small ones; and the names handed out
+// in directories whose listings are not kept, or for entries gone since (about 100 bytes each).
 constexpr size_t kMaxListings = 64;
 constexpr size_t kMaxEntries = 400000;
+constexpr size_t kMaxDirectories = 4096;
+constexpr size_t kMaxKeptNames = 500000;
 
 int64_t to_ns(const timespec& t)
 {
@@ -29,20 +35,19 @@ bool trusted_after(int64_t mtime_ns, int64_t read_started_ns)
     return mtime_ns + margin < read_started_ns;
 }
 
-struct DirCloser {
-    void operator()(DIR* d) const { closedir(d); }
-};
-
-std::shared_ptr<const DirectoryListing> read_directory(const std::string& host_dir)
+// The entries of an open directory; false when the read failed before the end.
+bool read_entries(UniqueFd fd, std::vector<HostEntry>& entries)
 {
-    std::unique_ptr<DIR, DirCloser> dir(opendir(host_dir.c_str()));
-    if (!dir) return nullptr;
-    std::vector<HostEntry> entries;
-    while (dirent* d = readdir(dir.get())) {
+    UniqueDir dir(fdopendir(fd.get()));
+    if (!dir) return false;
+    fd.release();
+    for (;;) {
+        errno = 0;
+        dirent* d = readdir(dir.get());
+        if (!d) return errno == 0;
         if (std::strcmp(d->d_name, ".") == 0 || std::strcmp(d->d_name, "..") == 0) continue;
         entries.push_back({d->d_name, d->d_type});
     }
-    return std::make_shared<const DirectoryListing>(std::move(entries));
 }
 
 }  // namespace
@@ -51,43 +56,111 @@ std::shared_ptr<const DirectoryListing> DirectoryCache::get(const std::string& h
 {
     struct stat st;
     if (stat(host_dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
-    int64_t mtime = to_ns(st.st_mtim);
     ++clock_;
-    auto it = listings_.find(host_dir);
-    if (it != listings_.end() && it->second.trusted && it->second.dev == st.st_dev &&
-        it->second.ino == st.st_ino && it->second.mtime_ns == mtime) {
+    auto it = directories_.find(FileId::of(st));
+    if (it != directories_.end() && it->second.listing && it->second.trusted &&
+        it->second.mtime_ns == to_ns(st.st_mtim)) {
         it->second.last_used = clock_;
+        if (it->second.path != host_dir) it->second.path = host_dir;
         return it->second.listing;
     }
+    return read(host_dir);
+}
 
+std::shared_ptr<const DirectoryListing> DirectoryCache::read(const std::string& host_dir)
+{
     timespec now;
     clock_gettime(CLOCK_REALTIME_COARSE, &now);
-    std::shared_ptr<const DirectoryListing> listing = read_directory(host_dir);
+    UniqueFd fd(open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct stat st;
+    if (fd.get() < 0 || fstat(fd.get(), &st) != 0) return nullptr;
+    Directory& d = directories_.try_emplace(FileId::of(st)).first->second;
+    d.last_used = clock_;
+    d.path = host_dir;
+
+    std::vector<HostEntry> entries;
+    bool complete = read_entries(std::move(fd), entries);
     ++scans_;
-    if (it != listings_.end()) {
-        entries_ -= it->second.listing->entries().size();
-        listings_.erase(it);
+    auto listing = std::make_shared<const DirectoryListing>(std::move(entries), d.names, complete);
+    if (d.listing) {
+        entries_ -= d.listing->entries().size();
+        --listings_;
     }
-    if (!listing) return nullptr;
-    while (!listings_.empty() &&
-           (listings_.size() >= kMaxListings || entries_ + listing->entries().size() > kMaxEntries)) {
-        evict_oldest();
-    }
-    listings_.emplace(host_dir,
-                      Cached{listing, st.st_dev, st.st_ino, mtime, trusted_after(mtime, to_ns(now)), clock_});
+    d.names->adopt(*listing);
+    d.listing = listing;
+    d.mtime_ns = to_ns(st.st_mtim);
+    // What a failed read gave is never taken as the whole directory.
+    d.trusted = complete && trusted_after(d.mtime_ns, to_ns(now));
     entries_ += listing->entries().size();
+    ++listings_;
+    keep_within_bounds(d);
     return listing;
 }
 
-void DirectoryCache::evict_oldest()
+void DirectoryCache::drop_listing(Directory& d)
 {
-    auto oldest = listings_.begin();
-    for (auto it = listings_.begin(); it != listings_.end(); ++it) {
-        if (it->second.last_used < oldest->second.last_used) oldest = it;
+    d.names->release(*d.listing);
+    entries_ -= d.listing->entries().size();
+    --listings_;
+    d.listing.reset();
+}
+
+DirectoryCache::Directories::iterator DirectoryCache::least_recent(bool with_listing, const Directory& in_use)
+{
+    auto oldest = directories_.end();
+    for (auto it = directories_.begin(); it != directories_.end(); ++it) {
+        if (&it->second == &in_use || (it->second.listing != nullptr) != with_listing) continue;
+        if (oldest == directories_.end() || it->second.last_used < oldest->second.last_used) oldest = it;
     }
-    if (oldest == listings_.end()) return;
-    entries_ -= oldest->second.listing->entries().size();
-    listings_.erase(oldest);
+    return oldest;
+}
+
+void DirectoryCache::keep_within_bounds(const Directory& in_use)
+{
+    while (listings_ > kMaxListings || entries_ > kMaxEntries) {
+        auto oldest = least_recent(true, in_use);
+        if (oldest == directories_.end()) break;
+        drop_listing(oldest->second);
+    }
+
+    // A directory without a listing is remembered for the names it handed out, while there are any.
+    size_t kept = 0;
+    for (auto it = directories_.begin(); it != directories_.end();) {
+        if (!it->second.listing && it->second.names->kept() == 0) {
+            it = directories_.erase(it);
+        } else {
+            kept += it->second.names->kept();
+            ++it;
+        }
+    }
+    if (kept <= kMaxKeptNames && directories_.size() <= kMaxDirectories) return;
+
+    // Over the bounds: first forget directories that are not where they were read (gone, or
+    // moved), then the least recently used.
+    for (auto it = directories_.begin(); it != directories_.end();) {
+        bool there = directory_id(it->second.path) == it->first;
+        if (!it->second.listing && !there) {
+            kept -= it->second.names->kept();
+            it = directories_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    while (kept > kMaxKeptNames || directories_.size() > kMaxDirectories) {
+        auto oldest = least_recent(false, in_use);
+        if (oldest == directories_.end()) break;
+        kept -= oldest->second.names->kept();
+        directories_.erase(oldest);
+    }
+    // One directory alone over the bound keeps the names it handed out last.
+    if (kept > kMaxKeptNames) {
+        for (auto& [id, d] : directories_) {
+            size_t before = d.names->kept();
+            d.names->keep_newest(before / 2);
+            kept -= before - d.names->kept();
+            if (kept <= kMaxKeptNames) break;
+        }
+    }
 }
 
 }  // namespace lx::dos

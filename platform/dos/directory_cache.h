@@ -1,5 +1,6 @@
 // Listings of host directories, kept while a directory's identity and modification time stay
-// the same, so that lookups in a large directory do not read it again on every call.
+// the same, so that lookups in a large directory do not read it again on every call; and what
+// each directory has handed out, which outlives its listing.
 #pragma once
 
 #include <sys/types.h>
@@ -10,33 +11,38 @@
 #include <unordered_map>
 
 #include "platform/dos/directory_listing.h"
+#include "platform/dos/file_id.h"
 
 namespace lx::dos {
 
 class DirectoryCache {
 public:
-    // The listing of a host directory; nullptr when it is no directory or cannot be read.
+    // The listing of a host directory; nullptr when it is no directory or cannot be read. A read
+    // that fails part way gives the entries read before it and is made again next time.
     std::shared_ptr<const DirectoryListing> get(const std::string& host_dir);
-    void clear()
-    {
-        listings_.clear();
-        entries_ = 0;
-    }
     size_t scans() const { return scans_; }  // directory reads so far, for tests
 
 private:
-    struct Cached {
-        std::shared_ptr<const DirectoryListing> listing;
-        dev_t dev;
-        ino_t ino;
-        int64_t mtime_ns;
-        bool trusted;  // read late enough after its last change that a later change shows
-        uint64_t last_used;
+    // A directory is known by its identity, not its path: renamed, it keeps its names, and
+    // another directory made at its old path does not take them over.
+    struct Directory {
+        std::shared_ptr<DirectoryNames> names = std::make_shared<DirectoryNames>();
+        std::shared_ptr<const DirectoryListing> listing;  // null while none is kept
+        int64_t mtime_ns = 0;
+        bool trusted = false;  // read late enough after its last change that a later change shows
+        uint64_t last_used = 0;
+        std::string path;  // where it was read last
     };
-    void evict_oldest();
+    using Directories = std::unordered_map<FileId, Directory, FileIdHash>;
 
-    std::unordered_map<std::string, Cached> listings_;
-    size_t entries_ = 0;  // in all kept listings
+    std::shared_ptr<const DirectoryListing> read(const std::string& host_dir);
+    void drop_listing(Directory& d);
+    void keep_within_bounds(const Directory& in_use);
+    Directories::iterator least_recent(bool with_listing, const Directory& in_use);
+
+    Directories directories_;
+    size_t listings_ = 0;  // directories with a kept listing
+    size_t entries_ = 0;   // in all kept listings
     uint64_t clock_ = 0;
     size_t scans_ = 0;
 };

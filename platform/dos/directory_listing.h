@@ -3,10 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/bound_names.h"
+#include "platform/dos/name_index.h"
 #include "platform/os2.h"
 
 namespace lx::dos {
@@ -30,52 +33,47 @@ struct HostEntry {
     unsigned char type;
 };
 
-// An index of entries by a name, open addressing in one array: built from a large directory
-// without an allocation per entry. The first entry put under a name keeps it.
-class NameIndex {
-public:
-    using NameOf = std::string_view (*)(const void* owner, uint32_t entry);
-    NameIndex(const void* owner, NameOf name_of) : owner_(owner), name_of_(name_of) {}
-    // Room for this many entries without growing.
-    void reserve(size_t entries);
-    // Puts `entry` under `name` unless another entry has it; returns the entry that has it.
-    uint32_t put(std::string_view name, uint32_t entry);
-    // The entry under `name`, or kNone.
-    uint32_t find(std::string_view name) const;
-    static constexpr uint32_t kNone = UINT32_MAX;
-
-private:
-    size_t slot_of(std::string_view name, size_t hash) const;
-    const void* owner_;
-    NameOf name_of_;
-    std::vector<uint32_t> slots_;   // entry + 1, 0 for a free slot
-    std::vector<uint32_t> hashes_;  // the high bits of each slot's name hash, compared first
-    size_t count_ = 0;
-};
-
 // The name a host entry gets when its directory cannot be read: alone, it collides with nothing.
 std::string dos_name_alone(std::string_view host_name);
 
 // A host name that code page 850 can write and that is a valid 8.3 name, unique in the directory
 // without regard to case, is shown upper-cased. Every other name gets an alias: the valid names
 // are reserved first, then the others, in the order of their host names, take the first salt
-// whose alias is free. So the names depend only on the set of names in the directory.
+// whose alias is free. So the names depend only on the set of names in the directory, unless
+// the directory has handed out names before (`names`): those are reserved ahead of everything,
+// each for its own host name, whether or not that entry is still there.
 class DirectoryListing {
 public:
-    explicit DirectoryListing(std::vector<HostEntry> host_entries);
+    // `complete` is false for a read that failed part way: the entries are those read before.
+    explicit DirectoryListing(std::vector<HostEntry> host_entries, std::shared_ptr<DirectoryNames> names = {},
+                              bool complete = true);
     DirectoryListing(const DirectoryListing&) = delete;  // the indexes point back at their listing
     DirectoryListing& operator=(const DirectoryListing&) = delete;
 
     // Sorted by host name, so the order depends only on the names.
     const std::vector<DirEntry>& entries() const { return entries_; }
+    bool complete() const { return complete_; }
     // `name` in code page 850 or in host bytes; the 8.3 name or alias wins over a host name,
-    // an exact host name over one that differs in case.
+    // an exact host name over one that differs in case. A name handed out for an entry that is
+    // gone finds nothing.
     const DirEntry* find(std::string_view name) const;
     const DirEntry* find_host(const std::string& host_name) const
     {
         uint32_t i = by_host_.find(host_name);
         return i != NameIndex::kNone ? &entries_[i] : nullptr;
     }
+    uint32_t index_of_host(std::string_view host_name) const { return by_host_.find(host_name); }
+    uint32_t index_of_name(std::string_view folded) const { return by_dos_.find(folded); }
+
+    // The entry's name is shown to the program: it keeps it for as long as the entry exists.
+    void hand_out(const DirEntry& e) const { hand_out(static_cast<uint32_t>(&e - entries_.data())); }
+    void hand_out(uint32_t i) const
+    {
+        if (!handed_out(i)) names_->hand_out(*this, i);
+    }
+    bool handed_out(uint32_t i) const { return i < marks_.size() && marks_[i]; }
+    bool any_handed_out() const { return !marks_.empty(); }
+    const DirectoryNames& names() const { return *names_; }
 
     // The status memo of entries()[i], which searches refresh when it is older than they accept.
     EntryStatus& status_memo(size_t i) const
@@ -85,10 +83,23 @@ public:
     }
 
 private:
+    friend class DirectoryNames;
+    void mark(uint32_t i) const
+    {
+        if (marks_.empty()) marks_.resize(entries_.size());
+        marks_[i] = true;
+    }
+    // Names handed out before, each on its own host name's entry when it is here.
+    std::vector<bool> reserve_handed_out();
+    void name_the_rest(const std::vector<bool>& named);
     static std::string_view folded_of(const void* listing, uint32_t i);
+
     std::vector<DirEntry> entries_;
     std::vector<std::string> folded_;  // each host name in code page 850, folded; empty if it cannot be
     mutable std::vector<EntryStatus> statuses_;
+    mutable std::vector<bool> marks_;  // entries whose names are handed out; empty while none is
+    std::shared_ptr<DirectoryNames> names_;
+    bool complete_;
     NameIndex by_dos_;          // folded
     NameIndex by_host_;         // exact bytes
     NameIndex by_host_folded_;  // first in order

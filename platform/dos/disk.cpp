@@ -66,15 +66,8 @@ USHORT DosChDir(PCSZ pszDirPath, ULONG ulReserved)
         if (!drive) {
             rc = ERROR_INVALID_DRIVE;
         } else if (path.absolute || !path.parts.empty()) {
-            if (auto dir = fs.walk(drive, path, path.parts.size())) {
-                // A directory the query could not return whole is never current.
-                if (fs.parts_that_fit(drive, *dir) < dir->size()) {
-                    rc = ERROR_FILENAME_EXCED_RANGE;
-                } else {
-                    fs.drives.drive(drive).cwd = std::move(*dir);
-                    rc = NO_ERROR;
-                }
-            }
+            if (auto dir = fs.walk(drive, path, path.parts.size()))
+                rc = fs.change_directory(drive, std::move(*dir));
         }
     }
     LX_TRACE("DosChDir", rc, (uintptr_t)pszDirPath, ulReserved);

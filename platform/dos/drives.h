@@ -8,11 +8,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/file_id.h"
+
 namespace lx::dos {
 
 struct Drive {
     std::string root;              // canonical host directory; empty when not mapped
     std::vector<std::string> cwd;  // host names below the root
+    std::vector<FileId> ids;       // of each part of cwd when it became current: renames are followed
+    std::string shown;             // the drive form the directory query gave for it last
 };
 
 class Drives {

@@ -1,6 +1,9 @@
-// Open files behind 16-bit handles.
+// Open files behind 16-bit handles, and the owners of host descriptors and directory streams.
 #pragma once
 
+#include <dirent.h>
+
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -27,6 +30,11 @@ public:
 private:
     int fd_;
 };
+
+struct DirCloser {
+    void operator()(DIR* d) const { closedir(d); }
+};
+using UniqueDir = std::unique_ptr<DIR, DirCloser>;
 
 class FileTable {
 public:

@@ -63,10 +63,9 @@ std::optional<std::string> drive_form_of_argument(std::string_view arg)
     std::string out{static_cast<char>('A' + drive - 1), ':', '\\'};
     std::string dir = fs.drives.drive(drive).root;
     for (size_t i = 0; i < parts.size(); ++i) {
-        std::shared_ptr<const DirectoryListing> listing = fs.cache.get(dir);
-        const DirEntry* e = listing ? listing->find_host(parts[i]) : nullptr;
+        std::optional<std::string> name = fs.listed_name(dir, parts[i]);
         if (i) out += '\\';
-        out += e ? e->dos : fold(to_cp850_if_complete(parts[i]));
+        out += name ? *name : fold(to_cp850_if_complete(parts[i]));
         dir = join_host_path(dir, {parts[i]}, 1);
     }
     if (!parts.empty() && arg.back() == '/') out += '\\';

@@ -138,6 +138,7 @@ bool Search::next(FILEFINDBUF& out)
         }
         if (!listed) continue;
         if (status.attrFile & (FILE_HIDDEN | FILE_SYSTEM | FILE_DIRECTORY) & ~attributes_) continue;
+        if (e) listing_->hand_out(static_cast<uint32_t>(i - kDotEntries));
         fill_record(status, dos, out);
         return true;
     }

@@ -1,9 +1,14 @@
-// Small helpers of the file-system tests: the drive map, and aliases with their hash unknown.
+// Small helpers of the file-system tests: the drive map, the names a search delivers, aliases with
+// their hash unknown, and host names whose aliases collide.
 #pragma once
 
+#include <cstdio>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/dos/names.h"
 #include "platform/os2.h"
 
 namespace lx::test {
@@ -16,6 +21,18 @@ inline ULONG drive_map()
     return map;
 }
 
+// The names a search of `pattern` delivers, in order.
+inline std::vector<std::string> search(const char* pattern, USHORT attributes = 0)
+{
+    std::vector<std::string> names;
+    HDIR hdir = HDIR_SYSTEM;
+    USHORT count = 1;
+    FILEFINDBUF buf;
+    DosFindFirst(pattern, &hdir, attributes, &buf, sizeof buf, &count, 0);
+    for (; count; DosFindNext(hdir, &buf, sizeof buf, &count)) names.push_back(buf.achName);
+    return names;
+}
+
 // `pattern` with '#' standing for one hash character of an alias (0-9, A-Z).
 inline bool like(std::string_view pattern, std::string_view text)
 {
@@ -26,6 +43,20 @@ inline bool like(std::string_view pattern, std::string_view text)
         if (pattern[i] == '#' ? !hash_char : pattern[i] != c) return false;
     }
     return true;
+}
+
+// The first `count` host names made from `format` and a number whose first aliases are all the
+// same, in host-name order: names of a screenshot folder that collide.
+inline std::vector<std::string> colliding(const char* format, size_t count)
+{
+    std::map<std::string, std::vector<std::string>> by_alias;
+    char host[64];
+    for (int i = 0;; ++i) {
+        std::snprintf(host, sizeof host, format, i);
+        std::vector<std::string>& same = by_alias[lx::dos::make_alias(host, 0)];
+        same.push_back(host);
+        if (same.size() == count) return same;
+    }
 }
 
 }  // namespace lx::test

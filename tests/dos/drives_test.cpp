@@ -216,24 +216,28 @@ TEST_F(DrivesTest, CurrentDirectoryAlwaysFitsTheQuery)
     EXPECT_EQ(current_directory(), at_four);
 }
 
-TEST_F(DrivesTest, CurrentDirectoryWhoseAliasGrewBecomesItsDeepestAncestorThatFits)
+TEST_F(DrivesTest, CurrentDirectoryKeepsItsNamesWhenACaseTwinAppears)
 {
     // "a" then four directories then 9 characters: 63, the most a query returns.
     tree.add(std::string("c/a/") + kFour + "/eeeee.e63/");
     ASSERT_EQ(DosChDir(("\\a\\" + kFourDos + "\\eeeee.e63").c_str(), 0), 0);
-    EXPECT_EQ(current_directory(), "C:\\A\\" + kFourDos + "\\EEEEE.E63");
-    // A case twin turns "a" into an alias of five characters: the form would be 67.
+    const std::string current = "C:\\A\\" + kFourDos + "\\EEEEE.E63";
+    EXPECT_EQ(current_directory(), current);
+    // A case twin of "a" would turn both into aliases, and the form into 67 characters; "a" keeps
+    // the name it was shown under, and the twin gets an alias.
     tree.add("c/A/");
-    char buf[64];
-    USHORT cb = sizeof buf;
-    ASSERT_EQ(DosQCurDir(0, buf, &cb), 0);
-    EXPECT_TRUE(lx::test::like("A~###\\" + kFourDos, buf)) << buf;
-    EXPECT_EQ(current_directory(), "C:\\" + std::string(buf));
-    // Relative names go on from the directory the query reported.
-    ASSERT_EQ(DosChDir("eeeee.e63", 0), ERROR_FILENAME_EXCED_RANGE);
+    EXPECT_EQ(current_directory(), current);
     ASSERT_EQ(DosChDir("..", 0), 0);
-    EXPECT_TRUE(lx::test::like("C:\\A~###\\DDDDDDDD.DD1\\DDDDDDDD.DD2\\DDDDDDDD.DD3", current_directory()))
-        << current_directory();
+    EXPECT_EQ(current_directory(), "C:\\A\\" + kFourDos);
+    tree.add("c/a/x.bmp", "a");
+    tree.add("c/A/x.bmp", "A");
+    EXPECT_EQ(lx::test::file_contents("\\A\\X.BMP"), "a");
+    HDIR hdir = HDIR_SYSTEM;
+    USHORT count = 1;
+    FILEFINDBUF buf;
+    ASSERT_EQ(DosFindFirst("\\A~*", &hdir, FILE_DIRECTORY, &buf, sizeof buf, &count, 0), 0);
+    EXPECT_TRUE(lx::test::like("A~###", buf.achName)) << buf.achName;
+    EXPECT_EQ(lx::test::file_contents(std::string("\\") + buf.achName + "\\X.BMP"), "A");
 }
 
 TEST_F(DrivesTest, WorkingDirectoryTooDeepStartsAtItsDeepestAncestorThatFits)

@@ -121,7 +121,8 @@ TEST(HugeMemoryTest, ReusedBlockIsWholeAgain)
     EXPECT_EQ(DosFreeSeg(b), 0);
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
+// The sanitizers' shadow memory needs an unlimited address space.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 TEST(HugeMemoryTest, FailedAllocationIsAnErrorResult)
 {
     pid_t child = fork();
@@ -157,6 +158,9 @@ static size_t Resident()
 // and gives its memory back when freed: nothing of it is kept for a next block.
 TEST(HugeMemoryTest, LargeBlocksAreResidentWhileAllocatedOnly)
 {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizer keeps memory of its own resident for every worker thread";
+#endif
     const USHORT segments = 1024;  // 64 MiB
     const size_t bytes = size_t{segments} << 16;
     size_t before = Resident();
@@ -177,7 +181,7 @@ TEST(HugeMemoryTest, LargeBlocksAreResidentWhileAllocatedOnly)
 // address space has no room left for a thread's stack.
 TEST(ParallelForTest, WorkOfWorkersThatCannotStartIsDoneByTheCaller)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the sanitizer's shadow memory needs an unlimited address space";
 #else
     for (bool room : {true, false}) {

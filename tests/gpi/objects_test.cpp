@@ -157,7 +157,7 @@ TEST(DeviceBitmap, ClosingTheContextFirstAlsoFreesTheBitmap)
 
 TEST(DeviceBitmap, MemoryRefusedByTheHostIsAFailureNotAnAbort)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the sanitizer's shadow memory needs an unlimited address space";
 #else
     MemoryPs mem;
