@@ -45,6 +45,7 @@ bool ps_target(HPS hps, Surface* surface, RECTL* clip)
 }  // namespace lx::gpi
 
 using namespace lx::gpi;
+using lx::kDeviceBitsPerPel;
 
 HDC DevOpenDC(HAB hab, LONG lType, PCSZ pszToken, LONG lCount, PVOID pdopData, HDC hdcComp)
 {

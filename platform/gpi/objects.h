@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "platform/gpi/pel_buffer.h"
-#include "platform/gpi/surface.h"
+#include "platform/gpi/window_ps.h"
 #include "platform/os2.h"
 
 namespace lx::gpi {

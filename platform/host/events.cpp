@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "platform/cp850.h"
+#include "platform/host/video.h"
 
 namespace lx::host {
 namespace {
@@ -280,6 +281,12 @@ bool translate(const SDL_Event& s, Event* e)
 
 bool next_event(Event* e, int timeout_ms)
 {
+    if (!video_available()) {
+        // Nothing to wait on: a short sleep keeps a waiting loop from spinning.
+        if (timeout_ms != 0)
+            SDL_Delay(static_cast<Uint32>(timeout_ms < 0 || timeout_ms > 10 ? 10 : timeout_ms));
+        return false;
+    }
     SDL_Event s;
     for (;;) {
         int got = timeout_ms < 0    ? SDL_WaitEvent(&s)

@@ -188,7 +188,7 @@ int Font::text_width(std::string_view cp850) const
     return w;
 }
 
-void Font::draw(const gpi::Surface& s, const RECTL& clip, int x, int baseline, std::string_view cp850,
+void Font::draw(const Surface& s, const RECTL& clip, int x, int baseline, std::string_view cp850,
                 uint32_t colour) const
 {
     FontCache& fc = cache();

@@ -157,7 +157,7 @@ void TopWindow::size(int* cx, int* cy) const
     SDL_GetWindowSize(window_, cx, cy);
 }
 
-gpi::Surface TopWindow::framebuffer(int cx, int cy)
+Surface TopWindow::framebuffer(int cx, int cy)
 {
     cx = std::max(cx, 0);
     cy = std::max(cy, 0);
@@ -165,12 +165,12 @@ gpi::Surface TopWindow::framebuffer(int cx, int cy)
     // Beyond any screen: nothing to draw on rather than an abort.
     constexpr size_t kMostPels = size_t{1} << 27;
     if (need == 0 || need > kMostPels) {
-        surface_ = gpi::Surface{nullptr, 0, 0, 0};
+        surface_ = Surface{nullptr, 0, 0, 0};
         return surface_;
     }
     if (shared_) {
         if (uint32_t* pels = shared_->pels(cx, cy)) {
-            surface_ = gpi::Surface{pels, cx, cy, cx};
+            surface_ = Surface{pels, cx, cy, cx};
             return surface_;
         }
         shared_.reset();  // the server would not share more: copy to SDL's surface from here on
@@ -186,11 +186,11 @@ gpi::Surface TopWindow::framebuffer(int cx, int cy)
             // refused memory: nothing to draw on
         }
         if (!pels_) {
-            surface_ = gpi::Surface{nullptr, 0, 0, 0};
+            surface_ = Surface{nullptr, 0, 0, 0};
             return surface_;
         }
     }
-    surface_ = gpi::Surface{pels_.get(), cx, cy, cx};
+    surface_ = Surface{pels_.get(), cx, cy, cx};
     return surface_;
 }
 

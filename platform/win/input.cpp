@@ -1,9 +1,6 @@
 // Host events become the messages of the queue: mouse and keyboard input to the window that takes
 // it, sizes, moves, closing and activation to the top-level windows.
-#include <SDL2/SDL_timer.h>
-
 #include "platform/host/events.h"
-#include "platform/host/video.h"
 #include "platform/win/queue.h"
 #include "platform/win/window.h"
 
@@ -230,11 +227,6 @@ bool is_input_message(USHORT msg)
 
 bool pump_host_events(int timeout_ms)
 {
-    if (!host::video_available()) {
-        if (timeout_ms != 0)
-            SDL_Delay(static_cast<Uint32>(timeout_ms < 0 || timeout_ms > 10 ? 10 : timeout_ms));
-        return false;
-    }
     host::Event e;
     if (!host::next_event(&e, timeout_ms)) return false;
     handle(e);

@@ -53,7 +53,7 @@ std::optional<PointerImage> decode_pointer(std::span<const uint8_t> b)
     return img;
 }
 
-void PointerImage::draw(const gpi::Surface& s, const RECTL& clip, LONG x, LONG y, LONG factor) const
+void PointerImage::draw(const Surface& s, const RECTL& clip, LONG x, LONG y, LONG factor) const
 {
     factor = std::max<LONG>(factor, 1);
     LONG size = kSize * factor;

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/gpi/surface.h"
+#include "platform/surface.h"
 #include "platform/win/window.h"
 
 namespace lx::win {
@@ -34,7 +34,7 @@ struct Timer {
     HWND hwnd;
     USHORT id;
     ULONG interval;
-    uint64_t due;  // SDL ticks
+    uint64_t due;  // host::ticks()
 };
 
 // A presentation space lent by WinBeginPaint until WinEndPaint.
@@ -45,7 +45,7 @@ struct LentPaint {
     // A window whose origin lies outside its top-level window's pels paints into a copy of its
     // visible part, which goes back at the end; `origin` is where the window starts.
     std::vector<uint32_t> scratch;
-    gpi::Surface scratch_surface{};
+    Surface scratch_surface{};
     POINTL origin{0, 0};
 };
 

@@ -76,7 +76,7 @@ void validate(HWND hwnd);
 void present_pending();        // puts what was drawn on the screen
 void release_paints();         // presentation spaces a procedure never gave back
 void present_whole(HWND top);  // the host lost the pels: show them again
-gpi::Surface top_level_surface(Window& top);
+Surface top_level_surface(Window& top);
 bool painted_since(HWND hwnd, unsigned mark);
 unsigned paint_mark();
 

@@ -5,7 +5,7 @@
 #include "platform/trace.h"
 #include "tests/support/memory_ps.h"
 
-using lx::gpi::Surface;
+using lx::Surface;
 using lx::test::MemoryPs;
 
 namespace {

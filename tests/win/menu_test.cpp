@@ -254,7 +254,7 @@ TEST_F(MenuTest, ThePullDownShowsItsItems)
     key(SDLK_f, KMOD_LALT, "f");
     ASSERT_NE(popup(), 0u);
     idle();
-    gpi::Surface fb = framebuffer(popup());
+    lx::Surface fb = framebuffer(popup());
     ASSERT_GT(fb.cx, 0);
     POINTL open = row_centre(0);
     int highlight = 0, dark_in_about = 0;

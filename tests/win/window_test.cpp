@@ -2,7 +2,7 @@
 // keyboard and mouse input, timers and nested loops.
 #include <algorithm>
 
-#include "platform/gpi/surface.h"
+#include "platform/gpi/window_ps.h"
 #include "platform/host/font.h"
 #include "platform/win/internal.h"
 #include "platform/win/style.h"
@@ -132,7 +132,7 @@ TEST_F(WinTest, AWindowReachingPastItsTopLevelWindowPaintsInItsOwnCoordinates)
     // Ten pels left of and below the top-level window's corner.
     WinCreateWindow(top, "Dot", nullptr, WS_VISIBLE, -10, -10, 40, 40, 0, HWND_TOP, 2, nullptr, nullptr);
     idle();
-    gpi::Surface fb = framebuffer(top);
+    lx::Surface fb = framebuffer(top);
     EXPECT_EQ(fb.row(5)[5], 0xff0000u);
     EXPECT_EQ(fb.row(0)[0], 0x00ff00u);
     EXPECT_EQ(fb.row(29)[29], 0x00ff00u);
@@ -144,7 +144,7 @@ TEST_F(WinTest, PaintedPelsReachTheFramebuffer)
     HWND client = 0;
     HWND frame = make_std_window(&client);
     idle();
-    gpi::Surface fb = framebuffer(frame);
+    lx::Surface fb = framebuffer(frame);
     RECTL menu_rect = window_rect_in_parent(WinWindowFromID(frame, FID_MENU));
     EXPECT_EQ(fb.row(10)[10] & 0xffffff, 0xffffffu);  // the erased client
     EXPECT_EQ(fb.row(menu_rect.yTop - 3)[menu_rect.xRight - 3] & 0xffffff, style::colour::face);
