@@ -35,7 +35,7 @@ bool ps_target(HPS hps, Surface* surface, RECTL* clip)
         DeviceBitmap* bitmap = find_bitmap(ps->hbmSelected);
         if (!bitmap) return false;
         target = bitmap->surface();
-        bounds = RECTL{0, 0, bitmap->cx, bitmap->cy};
+        bounds = target.bounds();
     }
     if (surface) *surface = target;
     if (clip) *clip = bounds;

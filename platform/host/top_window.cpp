@@ -199,11 +199,10 @@ void TopWindow::present(std::span<const RECTL> parts)
     if (!surface_.top || parts.empty()) return;
     if (shared_) {
         bool put = false;
-        for (const RECTL& p : parts) {
-            LONG l = std::max<LONG>(p.xLeft, 0), r = std::min<LONG>(p.xRight, surface_.cx);
-            LONG b = std::max<LONG>(p.yBottom, 0), t = std::min<LONG>(p.yTop, surface_.cy);
-            if (l >= r || b >= t) continue;
-            shared_->put(l, surface_.cy - t, r - l, t - b);
+        for (const RECTL& part : parts) {
+            RECTL p = surface_.clip(part);
+            if (rect_empty(p)) continue;
+            shared_->put(p.xLeft, surface_.cy - p.yTop, p.xRight - p.xLeft, p.yTop - p.yBottom);
             put = true;
         }
         if (put) shared_->finish();
@@ -216,11 +215,10 @@ void TopWindow::present(std::span<const RECTL> parts)
                                            static_cast<int>(surface_.stride * 4), SDL_PIXELFORMAT_RGB888);
     if (!ours) return;
     std::vector<SDL_Rect> rects;
-    for (const RECTL& p : parts) {
-        LONG l = std::max<LONG>(p.xLeft, 0), r = std::min<LONG>(p.xRight, surface_.cx);
-        LONG b = std::max<LONG>(p.yBottom, 0), t = std::min<LONG>(p.yTop, surface_.cy);
-        if (l >= r || b >= t) continue;
-        SDL_Rect rect{l, surface_.cy - t, r - l, t - b};
+    for (const RECTL& part : parts) {
+        RECTL p = surface_.clip(part);
+        if (rect_empty(p)) continue;
+        SDL_Rect rect{p.xLeft, surface_.cy - p.yTop, p.xRight - p.xLeft, p.yTop - p.yBottom};
         SDL_Rect to = rect;
         SDL_BlitSurface(ours, &rect, screen, &to);
         rects.push_back(rect);

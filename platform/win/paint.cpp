@@ -186,8 +186,7 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint)
     if (w && top) {
         Surface fb = top_level_surface(*top);
         POINTL o = origin_in_top_level(hwnd);
-        RECTL visible = is_shown(hwnd) ? rect_intersect(visible_part(hwnd), RECTL{0, 0, fb.cx, fb.cy})
-                                       : RECTL{0, 0, 0, 0};
+        RECTL visible = is_shown(hwnd) ? fb.clip(visible_part(hwnd)) : RECTL{0, 0, 0, 0};
         RECTL wanted =
             w->invalid ? rect_offset(*w->invalid, o.x, o.y) : RECTL{o.x, o.y, o.x + w->cx, o.y + w->cy};
         RECTL drawn = rect_intersect(wanted, visible);
@@ -201,8 +200,7 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint)
         Surface mine{};
         if (o.x >= 0 && o.y >= 0) {
             // The window's own pels in the framebuffer, cut at its top-level window's edges.
-            RECTL whole =
-                rect_intersect(RECTL{o.x, o.y, o.x + w->cx, o.y + w->cy}, RECTL{0, 0, fb.cx, fb.cy});
+            RECTL whole = fb.clip(RECTL{o.x, o.y, o.x + w->cx, o.y + w->cy});
             if (!rect_empty(whole)) mine = fb.sub(whole);
         } else if (!rect_empty(clip) && int64_t{clip.xRight} * clip.yTop <= kScratchLimit) {
             paint.scratch.resize(static_cast<size_t>(clip.xRight) * static_cast<size_t>(clip.yTop));

@@ -57,13 +57,12 @@ void PointerImage::draw(const Surface& s, const RECTL& clip, LONG x, LONG y, LON
 {
     factor = std::max<LONG>(factor, 1);
     LONG size = kSize * factor;
-    LONG left = std::max<LONG>({clip.xLeft, 0, x}), right = std::min<LONG>({clip.xRight, s.cx, x + size});
-    LONG bottom = std::max<LONG>({clip.yBottom, 0, y}), top = std::min<LONG>({clip.yTop, s.cy, y + size});
-    if (!s.top || left >= right || bottom >= top) return;
-    for (LONG py = bottom; py < top; ++py) {
+    RECTL box = s.clip(rect_intersect(clip, RECTL{x, y, x + size, y + size}));
+    if (!s.top || rect_empty(box)) return;
+    for (LONG py = box.yBottom; py < box.yTop; ++py) {
         uint32_t* row = s.row(py);
         size_t src_row = static_cast<size_t>(kSize - 1 - (py - y) / factor) * kSize;
-        for (LONG px = left; px < right; ++px) {
+        for (LONG px = box.xLeft; px < box.xRight; ++px) {
             size_t at = src_row + static_cast<size_t>((px - x) / factor);
             if (inverts[at])
                 row[px] ^= 0x00ffffffu;
