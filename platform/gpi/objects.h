@@ -1,6 +1,6 @@
 // The graphics objects behind the handles: memory device contexts, presentation spaces and device
-// bitmaps. Handles carry a kind tag in their top bits and a serial that is never reused, so a stale
-// handle or one of another kind finds nothing.
+// bitmaps, and their lookups (the tables are in gpi_state.h). A stale handle or one of another kind
+// finds nothing.
 #pragma once
 
 #include <cstdint>
