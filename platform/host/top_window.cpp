@@ -12,15 +12,10 @@
 
 #include "platform/host/desktop_identity.h"
 #include "platform/host/events.h"
+#include "platform/host/host_state.h"
 
 namespace lx::host {
 namespace {
-
-std::vector<SDL_Window*>& live_windows()
-{
-    static std::vector<SDL_Window*> w;
-    return w;
-}
 
 Display* x11_display(SDL_Window* w)
 {
@@ -85,7 +80,7 @@ std::unique_ptr<TopWindow> TopWindow::create(WindowKind kind, const WindowPlacem
         if (why) *why = SDL_GetError();
         return nullptr;
     }
-    live_windows().push_back(w);
+    state().windows.push_back(w);
     introduce_window(w, kind);
     return std::unique_ptr<TopWindow>(new TopWindow(kind, w));
 }
@@ -97,7 +92,7 @@ TopWindow::TopWindow(WindowKind kind, SDL_Window* w) : kind_(kind), window_(w), 
 TopWindow::~TopWindow()
 {
     shared_.reset();
-    auto& live = live_windows();
+    auto& live = state().windows;
     release_buttons_held_over(window_);
     live.erase(std::remove(live.begin(), live.end(), window_), live.end());
     SDL_DestroyWindow(window_);
@@ -238,7 +233,7 @@ bool TopWindow::bell()
 
 void flush_display()
 {
-    auto& live = live_windows();
+    auto& live = state().windows;
     if (!live.empty()) {
         if (Display* d = x11_display(live.front())) {
             XFlush(d);

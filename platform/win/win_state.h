@@ -1,7 +1,7 @@
 // The window services' state between calls, all of it in one place with one reset: the classes,
 // the window table, the queue and its timers, focus, capture and activation, the menu in menu mode,
-// paints in progress, the pointer's shape, running dialogs. The host side (SDL, the font, the
-// display's scale) keeps its own, which outlives a session.
+// paints in progress, the pointer's shape, running dialogs. The host side keeps its own
+// (host/host_state.h), which WinTerminate resets too.
 #pragma once
 
 #include <deque>
