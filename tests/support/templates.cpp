@@ -130,11 +130,11 @@ std::vector<uint8_t> file_menu_template()
 {
     return menu_template({{MIS_TEXT | MIS_SUBMENU,
                            0,
-                           1,
+                           kMenuFile,
                            "~File",
-                           {{MIS_TEXT, 0, 10, "~Open...", {}},
+                           {{MIS_TEXT, 0, kMenuOpen, "~Open...", {}},
                             {MIS_SEPARATOR, MIA_DISABLED, 0, "", {}},
-                            {MIS_TEXT, 0, 11, "A~bout Lantorix...", {}}}}});
+                            {MIS_TEXT, 0, kMenuAbout, "A~bout Lantorix...", {}}}}});
 }
 
 std::vector<uint8_t> pointer_file()

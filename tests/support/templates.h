@@ -49,7 +49,8 @@ struct MenuSpec {
     std::vector<MenuSpec> submenu;
 };
 std::vector<uint8_t> menu_template(const std::vector<MenuSpec>& items);
-// The frame's menu: File with Open..., a separator, About.
+// The frame's menu: File with Open..., a separator, About; with these ids.
+inline constexpr USHORT kMenuFile = 1, kMenuOpen = 10, kMenuAbout = 11;
 std::vector<uint8_t> file_menu_template();
 // A 288-byte pointer file whose picture is a white square (rows 8-23, columns 8-23) on black,
 // with a transparent left half of the top row.

@@ -1,13 +1,14 @@
 // The frame built from the program's own menu 1 and pointer 1, as the executable embeds them.
 #include <gtest/gtest.h>
 
+#include "common/lantorix.h"
 #include "platform/os2.h"
 #include "platform/resources.h"
 #include "platform/win/menu_template.h"
 #include "platform/win/pointer_image.h"
 #include "platform/win/testing.h"
 #include "tests/support/host_input.h"
-#include "tests/support/recorder.h"
+#include "tests/support/sequence.h"
 
 namespace lx::win {
 namespace {
@@ -44,10 +45,9 @@ TEST(ProgramResources, TheProgramsFrameChoosesAboutFromTheKeyboard)
         test::host_key_down(sym, sym == SDLK_f ? KMOD_LALT : 0, text);
         testing::run_until_idle(hab);
     }
-    std::vector<USHORT> commands;
-    for (const test::Received& r : test::only(WM_COMMAND))
-        if (r.hwnd == client) commands.push_back(SHORT1FROMMP(reinterpret_cast<MPARAM>(r.mp1)));
-    EXPECT_EQ(commands, (std::vector<USHORT>{11}));
+    EXPECT_TRUE(test::sequence_matches(
+        test::received_by(client, {WM_COMMAND}),
+        {{client, WM_COMMAND, MPFROMSHORT(IDM_ABOUT), MPFROM2SHORT(CMDSRC_MENU, FALSE)}}));
     WinDestroyWindow(frame);
     WinDestroyMsgQueue(hmq);
     WinTerminate(hab);
