@@ -2,20 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/little_endian.h"
+
 namespace lx::win {
 namespace {
 
 constexpr size_t kBitsOffset = 32;
 constexpr size_t kRowBytes = 4;
-
-uint16_t u16(std::span<const uint8_t> b, size_t at)
-{
-    return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
-}
-uint32_t u32(std::span<const uint8_t> b, size_t at)
-{
-    return u16(b, at) | (static_cast<uint32_t>(u16(b, at + 2)) << 16);
-}
 
 bool mask_bit(std::span<const uint8_t> b, int row, int x)
 {
@@ -28,13 +21,13 @@ bool mask_bit(std::span<const uint8_t> b, int row, int x)
 std::optional<PointerImage> decode_pointer(std::span<const uint8_t> b)
 {
     if (b.size() < PointerImage::kFileSize) return std::nullopt;
-    if (b[0] != 'I' || b[1] != 'C' || u32(b, 2) != PointerImage::kFileSize || u32(b, 10) != kBitsOffset)
+    if (b[0] != 'I' || b[1] != 'C' || le32(b, 2) != PointerImage::kFileSize || le32(b, 10) != kBitsOffset)
         return std::nullopt;
-    if (u32(b, 14) != 12 || u16(b, 18) != 32 || u16(b, 20) != 64 || u16(b, 22) != 1 || u16(b, 24) != 1)
+    if (le32(b, 14) != 12 || le16(b, 18) != 32 || le16(b, 20) != 64 || le16(b, 22) != 1 || le16(b, 24) != 1)
         return std::nullopt;
     PointerImage img;
-    img.x_hotspot = static_cast<SHORT>(u16(b, 6));
-    img.y_hotspot = static_cast<SHORT>(u16(b, 8));
+    img.x_hotspot = static_cast<SHORT>(le16(b, 6));
+    img.y_hotspot = static_cast<SHORT>(le16(b, 8));
     constexpr int n = PointerImage::kSize;
     // Rows count from the bottom: the XOR mask is rows 0-31, the AND mask rows 32-63.
     for (int row = 0; row < n; ++row) {

@@ -29,7 +29,6 @@ struct TemplateLayout {
 // The frame first, then its children in order; the frame gets FCF flags as control data.
 std::vector<uint8_t> build_template(const std::vector<TemplateItem>& items, ULONG frame_flags,
                                     USHORT focus_item = 0xffff, TemplateLayout* layout = nullptr);
-void put_u16(std::vector<uint8_t>& b, size_t at, uint32_t v);
 // Offsets of the fields of item i.
 size_t item_field(size_t i, size_t field_offset);
 

@@ -10,6 +10,7 @@
 #include "platform/trace.h"
 #include "platform/win/internal.h"
 #include "tests/support/dialog_driver.h"
+#include "tests/support/little_endian.h"
 #include "tests/support/sequence.h"
 #include "tests/support/templates.h"
 
