@@ -80,7 +80,7 @@ TEST_F(OpenTemplate, FrameAndTwelveChildrenInCreationOrder)
         EXPECT_EQ(u16(at + 24), want.id);
         EXPECT_EQ(u16(at + 26), 0u);  // no presentation parameters
         if (i == 0)
-            EXPECT_EQ(u32(u16(at + 28)), 0x100u);  // frame creation flags: FCF_DLGBORDER
+            EXPECT_EQ(u32(u16(at + 28)), ULONG{FCF_DLGBORDER});  // frame creation flags
         else
             EXPECT_EQ(u16(at + 28), 0u);
     }

@@ -15,7 +15,7 @@ namespace {
 
 TEST(ProgramResources, MenuAndIconReadAsTheFrameNeedsThem)
 {
-    auto menu = parse_menu_template(find_resource(RT_MENU, 1));
+    auto menu = parse_menu_template(find_resource(RT_MENU, ID_RESOURCES));
     ASSERT_TRUE(menu);
     ASSERT_EQ(menu->size(), 1u);
     EXPECT_EQ((*menu)[0].mnemonic(), 'f');
@@ -23,7 +23,7 @@ TEST(ProgramResources, MenuAndIconReadAsTheFrameNeedsThem)
     EXPECT_EQ((*menu)[0].submenu[0].mnemonic(), 'o');
     EXPECT_FALSE((*menu)[0].submenu[1].selectable());
     EXPECT_EQ((*menu)[0].submenu[2].mnemonic(), 'b');
-    auto icon = decode_pointer(find_resource(RT_POINTER, 1));
+    auto icon = decode_pointer(find_resource(RT_POINTER, ID_RESOURCES));
     ASSERT_TRUE(icon);
     int opaque = 0;
     for (uint32_t p : icon->argb) opaque += (p >> 24) == 0xff;
@@ -35,9 +35,10 @@ TEST(ProgramResources, TheProgramsFrameChoosesAboutFromTheKeyboard)
     HAB hab = WinInitialize(0);
     HMQ hmq = WinCreateMsgQueue(hab, 0);
     WinRegisterClass(hab, "Lantorix", test::recording_proc, CS_SIZEREDRAW, 0);
-    ULONG flags = 0x4C3F;
+    ULONG flags = FCF_LANTORIX;
     HWND client = 0;
-    HWND frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "Lantorix", nullptr, 0, 0, 1, &client);
+    HWND frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "Lantorix", nullptr, 0, 0, ID_RESOURCES,
+                                    &client);
     ASSERT_NE(frame, 0u);
     testing::run_until_idle(hab);
     test::received().clear();

@@ -2,6 +2,7 @@
 // keyboard and mouse input, timers and nested loops.
 #include <algorithm>
 
+#include "common/lantorix.h"
 #include "platform/gpi/window_ps.h"
 #include "platform/host/font.h"
 #include "platform/win/internal.h"
@@ -49,13 +50,17 @@ TEST_F(WinTest, StdWindowSendsCreateAndSizeToTheClientBeforeItReturns)
 
 TEST_F(WinTest, StdWindowRefusesMissingPiecesCleanly)
 {
-    ULONG flags = 0x4C3F;
+    ULONG flags = FCF_LANTORIX;
     HWND client = 123;
-    EXPECT_EQ(WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "NoSuchClass", nullptr, 0, 0, 1, &client),
+    EXPECT_EQ(WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "NoSuchClass", nullptr, 0, 0, ID_RESOURCES,
+                                 &client),
               0u);
     EXPECT_EQ(client, 0u);
-    EXPECT_EQ(WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "Rec", nullptr, 0, 0, 77, &client), 0u);
-    EXPECT_EQ(WinCreateStdWindow(12345, WS_VISIBLE, &flags, "Rec", nullptr, 0, 0, 1, &client), 0u);
+    const USHORT no_such_resources = 77;
+    EXPECT_EQ(WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "Rec", nullptr, 0, 0, no_such_resources,
+                                 &client),
+              0u);
+    EXPECT_EQ(WinCreateStdWindow(12345, WS_VISIBLE, &flags, "Rec", nullptr, 0, 0, ID_RESOURCES, &client), 0u);
     EXPECT_TRUE(only(WM_CREATE).empty());
 }
 
