@@ -2,6 +2,8 @@
 # make test  install what is missing, build everything, run every test (SANITIZE=1: with ASan and UBSan;
 #            SANITIZE=thread: with ThreadSanitizer)
 # make build / viewer / bench / fuzz [FUZZ_SECONDS=n] / install [PREFIX=dir] / package
+# make bench-build             build the benchmarks (Release) without running them
+# make fuzz FUZZ_SECONDS=0     build the fuzz targets and run each over its seeds only, no new inputs
 # make format / format-check   format the tree / fail on any line clang-format would change
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
@@ -23,7 +25,7 @@ FUZZ_SECONDS ?= 180
 # directory it enters: hundreds of such lines would bury the build's progress.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps configure build viewer run test bench fuzz install package format format-check clean
+.PHONY: all deps configure build viewer run test bench bench-build fuzz install package format format-check clean
 all: build
 
 deps:
@@ -45,14 +47,16 @@ run: viewer
 test: build
 	@scripts/with-desktop.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 600
 
-bench: deps
-	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DLX_BENCH=ON >/dev/null
-	@cmake --build build-bench -j $(JOBS)
+bench: bench-build
 	@bench/run.sh build-bench
+
+bench-build: deps
+	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DLX_BENCH=ON $(CMAKE_FLAGS) >/dev/null
+	@cmake --build build-bench -j $(JOBS) --target lx_benchmarks
 
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLX_FUZZ=ON >/dev/null
-	@cmake --build build-fuzz -j $(JOBS)
+	@cmake --build build-fuzz -j $(JOBS) --target lx_fuzzers
 	@fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
 install: build

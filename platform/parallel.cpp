@@ -12,6 +12,12 @@
 
 namespace lx {
 
+size_t page_size()
+{
+    static const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    return page;
+}
+
 unsigned usable_cpus()
 {
     cpu_set_t set;
@@ -25,6 +31,9 @@ namespace {
 // mapping and unmapping one per thread (and the TLB shootdowns the unmapping sends).
 constexpr size_t kWorkerStack = size_t{256} << 10;
 constexpr size_t kMostPieces = 64;
+// Pages a worker at least faults in, and gives back.
+constexpr size_t kFaultInGrainBytes = size_t{2} << 20;
+constexpr size_t kReleaseGrainBytes = size_t{8} << 20;
 
 struct Piece {
     const std::function<void(size_t, size_t)>* part;
@@ -82,7 +91,7 @@ namespace {
 template <class Part>
 void over_pages(void* mapping, size_t bytes, size_t grain_bytes, Part part)
 {
-    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    const size_t page = page_size();
     auto* base = static_cast<unsigned char*>(mapping);
     parallel_for(
         bytes / page, grain_bytes / page,
@@ -96,7 +105,7 @@ void over_pages(void* mapping, size_t bytes, size_t grain_bytes, Part part)
 
 void fault_in(void* mapping, size_t bytes)
 {
-    over_pages(mapping, bytes, size_t{2} << 20, [](unsigned char* from, size_t length, size_t page) {
+    over_pages(mapping, bytes, kFaultInGrainBytes, [](unsigned char* from, size_t length, size_t page) {
         if (madvise(from, length, MADV_POPULATE_WRITE) == 0) return;
         // Kernels before 5.14, or a refusal: a write to each page does the same, or faults later.
         for (size_t at = 0; at < length; at += page)
@@ -106,7 +115,7 @@ void fault_in(void* mapping, size_t bytes)
 
 void release_pages(void* mapping, size_t bytes)
 {
-    over_pages(mapping, bytes, size_t{8} << 20,
+    over_pages(mapping, bytes, kReleaseGrainBytes,
                [](unsigned char* from, size_t length, size_t) { madvise(from, length, MADV_DONTNEED); });
 }
 

@@ -11,6 +11,23 @@ namespace lx {
 // 15 CPUs 4 to 8 of them fault a fresh block in two to three times faster than 15 do.
 inline constexpr unsigned kPageWorkers = 8;
 
+// When work goes to workers, and the least each worker takes.
+// Mappings of at least this many bytes fault their pages in, and give them back, on workers.
+inline constexpr size_t kPagesOnWorkersBytes = size_t{8} << 20;
+// Rows of a bitmap conversion: 4 MiB of bitmap a worker at least.
+inline constexpr size_t kRowsGrainPels = size_t{1} << 20;
+// Directory listings at least this long have the status of their entries taken on workers.
+inline constexpr size_t kStatusOnWorkersEntries = 4096;
+inline constexpr size_t kStatusGrainEntries = 1024;
+
+// The host's page size; `whole_pages` rounds a length up to whole pages.
+size_t page_size();
+inline size_t whole_pages(size_t bytes)
+{
+    size_t page = page_size();
+    return (bytes + page - 1) / page * page;
+}
+
 // The CPUs this process may run on (at least 1).
 unsigned usable_cpus();
 

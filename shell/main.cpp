@@ -3,13 +3,6 @@
 #include "filesel/resolve.h"
 #include "shell/client.h"
 
-// Title bar, system menu, menu, sizing border, minimise and maximise buttons, shell position,
-// task-list entry and icon. No accelerator table: the menu mnemonics are the only keys.
-#define FCF_LANTORIX                                                                          \
-    (FCF_TITLEBAR | FCF_SYSMENU | FCF_MENU | FCF_SIZEBORDER | FCF_MINBUTTON | FCF_MAXBUTTON | \
-     FCF_SHELLPOSITION | FCF_TASKLIST | FCF_ICON)
-static_assert(FCF_LANTORIX == 0x00004C3F);
-
 int main(int argc, char* argv[])
 {
     HMQ hmq;

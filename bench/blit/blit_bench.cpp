@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bench/common/summary.h"
-#include "platform/gpi/surface.h"
+#include "platform/gpi/window_ps.h"
 #include "platform/os2.h"
 
 namespace {
@@ -35,7 +35,7 @@ struct Scene {
     HDC hdc;
     HPS hps;
     HBITMAP hbm;
-    lx::gpi::Surface source;
+    lx::Surface source;
     std::vector<uint32_t> window;
     const BlitCase& c;
 
@@ -57,14 +57,14 @@ struct Scene {
         DevCloseDC(hdc);
         GpiDeleteBitmap(hbm);
     }
-    lx::gpi::Surface target() { return lx::gpi::Surface{window.data(), c.tcx, c.tcy, c.tcx}; }
+    lx::Surface target() { return lx::Surface{window.data(), c.tcx, c.tcy, c.tcx}; }
 };
 
 // Target pel d of a span of D takes source pel floor((2d + 1) * S / 2D), on each axis.
 bool FollowsPelCentres(Scene& scene)
 {
     const BlitCase& c = scene.c;
-    lx::gpi::Surface target = scene.target();
+    lx::Surface target = scene.target();
     for (int32_t y = 0; y < c.tcy; ++y) {
         int32_t sy = int32_t((2 * int64_t(y) + 1) * c.scy / (2 * int64_t(c.tcy)));
         const uint32_t* row = target.row(y);
@@ -135,7 +135,7 @@ void Floor(benchmark::State& state, const BlitCase& c)
 {
     Scene scene(c);
     bool scaled = c.scx != c.tcx || c.scy != c.tcy;
-    lx::gpi::Surface target = scene.target();
+    lx::Surface target = scene.target();
     size_t pels = size_t(c.tcx) * c.tcy;
     for (auto _ : state) {
         if (scaled) {

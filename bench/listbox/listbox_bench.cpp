@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "bench/common/summary.h"
-#include "platform/gpi/surface.h"
 #include "platform/host/font.h"
 #include "platform/os2.h"
+#include "platform/surface.h"
 #include "platform/win/listbox_items.h"
 
 namespace {
@@ -172,7 +172,7 @@ void ScrollOurs(benchmark::State& state)
 void RowsFloor(benchmark::State& state)
 {
     std::vector<uint32_t> pels(size_t(kListCx) * kListCy, 0xffffff);
-    lx::gpi::Surface s{pels.data(), kListCx, kListCy, kListCx};
+    lx::Surface s{pels.data(), kListCx, kListCy, kListCx};
     RECTL clip{0, 0, kListCx, kListCy};
     const lx::host::Font& font = lx::host::Font::system();
     int height = font.metrics().height + 2;

@@ -26,8 +26,8 @@
 #include "platform/dos/testing.h"
 #include "platform/gpi/objects.h"
 #include "platform/gpi/pel_buffer.h"
-#include "platform/gpi/surface.h"
 #include "platform/parallel.h"
+#include "platform/surface.h"
 #include "platform/trace.h"
 
 namespace {
@@ -72,7 +72,7 @@ struct Ours {
         const lx::gpi::DeviceBitmap* bitmap = lx::gpi::find_bitmap(loaded);
         if (!bitmap || bitmap->cx != lx::bench::kLoadSide || bitmap->cy != lx::bench::kLoadSide)
             Fail("the loaded bitmap has the wrong size");
-        lx::gpi::Surface pels = bitmap->surface();
+        lx::Surface pels = bitmap->surface();
         for (int32_t y = 0; y < pels.cy; ++y) {
             const uint32_t* row = pels.row(y);
             for (int32_t x = 0; x < pels.cx; ++x) {

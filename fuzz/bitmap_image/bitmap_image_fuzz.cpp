@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bitmap/layouts.h"
-#include "platform/gpi/surface.h"
+#include "platform/gpi/window_ps.h"
 #include "platform/os2.h"
 
 namespace {
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (rows != bfi.cy) __builtin_trap();  // an image that passed the check converts in full
 
     std::vector<uint32_t> pels(37 * 23);
-    lx::gpi::Surface window{pels.data(), 37, 23, 37};
+    lx::Surface window{pels.data(), 37, 23, 37};
     HPS hpsWindow = lx::gpi::create_window_ps(window, RECTL{3, 2, 30, 20});
     POINTL points[4] = {{0, 0}, {37, 23}, {0, 0}, {bfi.cx, bfi.cy}};
     GpiBitBlt(hpsWindow, memory.hps, 4, points, ROP_SRCCOPY, BBO_IGNORE);

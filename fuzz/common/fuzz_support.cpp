@@ -88,7 +88,7 @@ void feed_host_input(HAB hab, HWND top, std::span<const uint8_t> script, size_t 
         }
         // A pointer action at a point given by the next two bytes, in 256ths of the window.
         if (!WinIsWindow(hab, top)) return;
-        gpi::Surface fb = lx::win::testing::framebuffer(top);
+        lx::Surface fb = lx::win::testing::framebuffer(top);
         if (fb.cx <= 0 || fb.cy <= 0 || lx::win::testing::host_window_id(top) == 0) continue;
         uint8_t px = i < script.size() ? script[i++] : 0, py = i < script.size() ? script[i++] : 0;
         LONG x = fb.cx * px / 256, y = fb.cy * py / 256;

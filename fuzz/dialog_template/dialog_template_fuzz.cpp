@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fuzz/common/fuzz_support.h"
+#include "platform/little_endian.h"
 #include "platform/resources.h"
 #include "platform/win/dlgtemplate.h"
 
@@ -90,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (std::abs(t->items[0].cx) > kLargestSide || std::abs(t->items[0].cy) > kLargestSide) return 0;
 
     // The template as a resource, and the bytes behind it as input.
-    size_t cb = static_cast<size_t>(data[0] | data[1] << 8);
+    size_t cb = lx::le16(bytes, 0);
     static std::vector<uint8_t> resource;  // the resource table keeps a pointer to it
     resource.assign(data, data + cb);
     g_input = bytes.subspan(cb);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fuzz/common/fuzz_support.h"
+#include "platform/little_endian.h"
 #include "platform/resources.h"
 #include "platform/win/menu_template.h"
 #include "platform/win/testing.h"
@@ -53,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto items = lx::win::parse_menu_template(bytes);
     if (items && depth_of(*items, 1) < 0) __builtin_trap();
 
-    size_t cb = size >= 2 ? static_cast<size_t>(data[0] | data[1] << 8) : 0;
+    size_t cb = size >= 2 ? lx::le16(bytes, 0) : 0;
     if (cb > size) cb = size;
     static std::vector<uint8_t> resource;  // the resource table keeps a pointer to it
     resource.assign(data, data + cb);

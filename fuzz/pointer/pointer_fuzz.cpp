@@ -40,7 +40,7 @@ void check_drawing(const lx::win::PointerImage& img, std::span<const uint8_t> pl
     std::vector<uint32_t> pels(kSide * kSide);
     for (size_t i = 0; i < pels.size(); ++i) pels[i] = static_cast<uint32_t>(i * 2654435761u) & 0x00ffffffu;
     const std::vector<uint32_t> before = pels;
-    lx::gpi::Surface s{pels.data(), kSide, kSide, kSide};
+    lx::Surface s{pels.data(), kSide, kSide, kSide};
     img.draw(s, clip, x, y);
     for (int32_t py = 0; py < kSide; ++py) {
         for (int32_t px = 0; px < kSide; ++px) {

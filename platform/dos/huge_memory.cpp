@@ -9,15 +9,13 @@
 namespace lx::dos {
 namespace {
 
-constexpr size_t kPage = 4096;
-
 // The address of a block of 0 bytes: valid to form, never to read.
 std::byte g_empty_block;
 
 void unmap(std::byte* data, size_t capacity)
 {
     if (!data) return;
-    if (capacity >= HugeMemory::kFaultInParallel) lx::release_pages(data, capacity);
+    if (capacity >= lx::kPagesOnWorkersBytes) lx::release_pages(data, capacity);
     munmap(data, capacity);
 }
 
@@ -25,7 +23,7 @@ void unmap(std::byte* data, size_t capacity)
 
 std::optional<Mapping> Mapping::create(size_t bytes)
 {
-    size_t capacity = (bytes + kPage - 1) / kPage * kPage;
+    size_t capacity = lx::whole_pages(bytes);
     void* p = mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) return std::nullopt;
     madvise(p, capacity, MADV_NOHUGEPAGE);
@@ -78,7 +76,7 @@ USHORT HugeMemory::allocate(size_t bytes, SEL* sel)
     if (bytes > 0) {
         memory = Mapping::create(bytes);
         if (!memory) return ERROR_NOT_ENOUGH_MEMORY;
-        if (bytes >= kFaultInParallel) lx::fault_in(memory->data(), memory->capacity());
+        if (bytes >= lx::kPagesOnWorkersBytes) lx::fault_in(memory->data(), memory->capacity());
     }
     blocks_.emplace(*first, Block{std::move(memory), bytes, segments});
     *sel = *first;

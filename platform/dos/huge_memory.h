@@ -1,5 +1,7 @@
 // Huge blocks: one contiguous host mapping each, reached through consecutive 16-bit selectors,
-// one per 65,536-byte segment, `kShift` apart.
+// one per 65,536-byte segment, `kShift` apart. Large blocks are faulted in by worker threads when they
+// are allocated (lx::kPagesOnWorkersBytes): first touch, not the copy into them, is what filling a
+// fresh block costs.
 #pragma once
 
 #include <cstddef>
@@ -37,9 +39,6 @@ public:
     static constexpr USHORT kShift = 1;
     static constexpr size_t kSegment = 65536;
     static constexpr size_t kMaxBytes = size_t{1} << 30;
-    // Blocks of at least this size are faulted in by worker threads when they are allocated:
-    // first touch, not the copy into them, is what filling a fresh block costs.
-    static constexpr size_t kFaultInParallel = size_t{8} << 20;
 
     // 0 or an error code; `*sel` the first selector.
     USHORT allocate(size_t bytes, SEL* sel);

@@ -41,11 +41,6 @@ bool look_up(int dirfd, const std::string& path, const std::string& host, const 
     return true;
 }
 
-// Listings at least this long have the status of their matching entries taken on workers when a
-// search starts: one status call per entry, many at once.
-constexpr size_t kParallelStatusEntries = 4096;
-constexpr size_t kStatusGrain = 1024;
-
 void fill_record(const FILESTATUS& status, const std::string& name, FILEFINDBUF& out)
 {
     out = FILEFINDBUF{};
@@ -77,7 +72,9 @@ Search::Search(std::string host_dir, bool at_root, std::shared_ptr<const Directo
       writes_(WriteRule::for_directory(dir_fd_.get()))
 {
     if (literal_ && pattern != "." && pattern != "..") named_ = listing_->find(pattern);
-    if (!literal_ && listing_->entries().size() >= kParallelStatusEntries) refresh_statuses();
+    // Long listings have the status of their matching entries taken on workers when a search
+    // starts: one status call per entry, many at once.
+    if (!literal_ && listing_->entries().size() >= lx::kStatusOnWorkersEntries) refresh_statuses();
 }
 
 void Search::refresh_statuses()
@@ -86,7 +83,7 @@ void Search::refresh_statuses()
     if (entries.empty()) return;
     listing_->status_memo(0);  // sized before the workers share it
     int64_t now = coarse_now_ns();
-    lx::parallel_for(entries.size(), kStatusGrain, [&](size_t first, size_t end) {
+    lx::parallel_for(entries.size(), lx::kStatusGrainEntries, [&](size_t first, size_t end) {
         for (size_t i = first; i < end; ++i) {
             if (!matches(kDotEntries + i, entries[i].dos)) continue;
             EntryStatus& memo = listing_->status_memo(i);

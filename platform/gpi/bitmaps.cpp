@@ -3,6 +3,7 @@
 #include "platform/trace.h"
 
 using namespace lx::gpi;
+using lx::kDeviceBitsPerPel;
 
 HBITMAP GpiCreateBitmap(HPS hps, const BITMAPINFOHEADER* pbmpNew, ULONG flOptions, const BYTE* pbInitData,
                         const BITMAPINFO* pbmiInfoTable)

@@ -35,7 +35,7 @@ bool ps_target(HPS hps, Surface* surface, RECTL* clip)
         DeviceBitmap* bitmap = find_bitmap(ps->hbmSelected);
         if (!bitmap) return false;
         target = bitmap->surface();
-        bounds = RECTL{0, 0, bitmap->cx, bitmap->cy};
+        bounds = target.bounds();
     }
     if (surface) *surface = target;
     if (clip) *clip = bounds;
@@ -45,6 +45,7 @@ bool ps_target(HPS hps, Surface* surface, RECTL* clip)
 }  // namespace lx::gpi
 
 using namespace lx::gpi;
+using lx::kDeviceBitsPerPel;
 
 HDC DevOpenDC(HAB hab, LONG lType, PCSZ pszToken, LONG lCount, PVOID pdopData, HDC hdcComp)
 {

@@ -8,6 +8,7 @@
 #include "platform/trace.h"
 
 using namespace lx::gpi;
+using lx::Surface;
 
 namespace {
 

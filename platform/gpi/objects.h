@@ -1,12 +1,12 @@
 // The graphics objects behind the handles: memory device contexts, presentation spaces and device
-// bitmaps. Handles carry a kind tag in their top bits and a serial that is never reused, so a stale
-// handle or one of another kind finds nothing.
+// bitmaps, and their lookups (the tables are in gpi_state.h). A stale handle or one of another kind
+// finds nothing.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/gpi/pel_buffer.h"
-#include "platform/gpi/surface.h"
+#include "platform/gpi/window_ps.h"
 #include "platform/os2.h"
 
 namespace lx::gpi {

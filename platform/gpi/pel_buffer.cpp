@@ -7,12 +7,6 @@
 #include "platform/parallel.h"
 
 namespace lx::gpi {
-namespace {
-
-// Bitmaps of at least this size give their pages back on worker threads.
-constexpr size_t kReleaseInParallel = size_t{8} << 20;
-
-}  // namespace
 
 PelBuffer::~PelBuffer()
 {
@@ -53,7 +47,7 @@ PelBuffer PelBuffer::allocate(size_t pels)
 
 void PelBuffer::release()
 {
-    if (pels_ && bytes_ >= kReleaseInParallel) lx::release_pages(pels_, (bytes_ + 4095) / 4096 * 4096);
+    if (pels_ && bytes_ >= lx::kPagesOnWorkersBytes) lx::release_pages(pels_, lx::whole_pages(bytes_));
     if (pels_) munmap(pels_, bytes_);
     pels_ = nullptr;
     count_ = 0;

@@ -7,10 +7,9 @@
 #include "platform/trace.h"
 
 using namespace lx::gpi;
+using lx::Surface;
 
 namespace {
-
-constexpr size_t kRowsGrainPels = size_t{1} << 20;  // 4 MiB of bitmap a worker at least
 
 LONG SetRows(HPS hps, LONG lScanStart, LONG lScans, const BYTE* pbBuffer, const BITMAPINFO* pbmi)
 {
@@ -29,7 +28,7 @@ LONG SetRows(HPS hps, LONG lScanStart, LONG lScans, const BYTE* pbBuffer, const 
     Surface surface = bitmap->surface();
     // Bands of rows on worker threads: most of the time goes to the first touch of the bitmap's
     // fresh pages, which the kernel then clears on several CPUs at once.
-    size_t grain = std::max<size_t>(1, kRowsGrainPels / std::max<uint32_t>(cx, 1));
+    size_t grain = std::max<size_t>(1, lx::kRowsGrainPels / std::max<uint32_t>(cx, 1));
     lx::parallel_for(
         static_cast<size_t>(rows), grain,
         [&](size_t first, size_t end) {

@@ -149,11 +149,9 @@ void stretch_copy(const Surface& target, const RECTL& target_rect, const RECTL& 
     if (target_rect.xRight <= target_rect.xLeft || target_rect.yTop <= target_rect.yBottom) return;
     if (source_rect.xRight <= source_rect.xLeft || source_rect.yTop <= source_rect.yBottom) return;
 
-    int64_t x0 = std::max<int64_t>({target_rect.xLeft, clip.xLeft, 0});
-    int64_t x1 = std::min<int64_t>({target_rect.xRight, clip.xRight, target.cx});
-    int64_t y0 = std::max<int64_t>({target_rect.yBottom, clip.yBottom, 0});
-    int64_t y1 = std::min<int64_t>({target_rect.yTop, clip.yTop, target.cy});
-    if (x0 >= x1 || y0 >= y1) return;
+    RECTL visible = target.clip(rect_intersect(target_rect, clip));
+    if (rect_empty(visible)) return;
+    int64_t x0 = visible.xLeft, x1 = visible.xRight, y0 = visible.yBottom, y1 = visible.yTop;
 
     static thread_local AxisMap columns, rows;
     map_axis(target_rect.xLeft, target_rect.xRight, source_rect.xLeft, source_rect.xRight, x0, x1, source.cx,

@@ -2,7 +2,7 @@
 // own. Target pel d of a span of D pels takes source pel floor((2d + 1) * S / 2D) of a span of S.
 #pragma once
 
-#include "platform/gpi/surface.h"
+#include "platform/surface.h"
 
 namespace lx::gpi {
 

@@ -2,14 +2,13 @@
 
 #include <SDL2/SDL.h>
 
+#include "platform/host/host_state.h"
+
 namespace lx::host {
-namespace {
-std::string g_local;  // the clipboard while no display is up
-}
 
 std::string clipboard_utf8()
 {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return g_local;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return state().local_clipboard;
     char* text = SDL_GetClipboardText();
     std::string s = text ? text : "";
     SDL_free(text);
@@ -18,8 +17,9 @@ std::string clipboard_utf8()
 
 void set_clipboard_utf8(std::string_view utf8)
 {
-    g_local = std::string(utf8);
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_SetClipboardText(g_local.c_str());
+    std::string& local = state().local_clipboard;
+    local = std::string(utf8);
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) SDL_SetClipboardText(local.c_str());
 }
 
 }  // namespace lx::host

@@ -8,6 +8,5 @@ namespace lx::host {
 // Shows the shape at once, flushed to the display so that it holds while the thread is busy.
 // 0 hides the pointer. Shapes the host cannot make leave the previous one.
 void set_cursor(SHORT shape);
-void release_cursors();
 
 }  // namespace lx::host

@@ -11,18 +11,14 @@
 #include <optional>
 #include <vector>
 
+#include "platform/host/host_state.h"
+
 namespace lx::host {
 namespace {
 
 constexpr int kIconSize = 32;
 // _NET_WM_ICON carries the icon at these magnifications, for task bars at 1x and 2x.
 constexpr std::array kIconFactors{1, 2};
-
-std::optional<std::array<uint32_t, kIconSize * kIconSize>>& program_icon()
-{
-    static std::optional<std::array<uint32_t, kIconSize * kIconSize>> icon;
-    return icon;
-}
 
 struct X11Window {
     Display* display;
@@ -121,12 +117,12 @@ void introduce_window(SDL_Window* w, WindowKind kind)
         // SDL names a made-up group, which is no window.
         set_window_group(*x, x->window);
     }
-    if (program_icon()) show_icon(w, *program_icon());
+    if (const auto& icon = state().program_icon) show_icon(w, *icon);
 }
 
 void set_program_icon(SDL_Window* w, std::span<const uint32_t, 1024> argb)
 {
-    auto& icon = program_icon().emplace();
+    auto& icon = state().program_icon.emplace();
     std::copy(argb.begin(), argb.end(), icon.begin());
     show_icon(w, icon);
 }

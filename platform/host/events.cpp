@@ -1,111 +1,18 @@
+// Host events in PM terms. Each kind of SDL event has its own translation, which reads and keeps
+// what it needs of the input state (host_state.h): the modifiers, the buttons held, the pointer.
 #include "platform/host/events.h"
 
 #include <SDL2/SDL.h>
 
 #include "platform/cp850.h"
+#include "platform/host/host_state.h"
+#include "platform/host/keys.h"
+#include "platform/host/video.h"
 
 namespace lx::host {
 namespace {
 
-USHORT g_mods = 0;
-unsigned g_buttons = 0;
-Uint32 g_host_releases = 0;     // SDL_BUTTON masks of releases to drop
-bool g_lone_candidate = false;  // a modifier went down and nothing else happened since
-Uint32 g_mouse_window = 0;      // where the last motion was, for the wheel
-int g_mouse_x = 0, g_mouse_y = 0;
-
-USHORT flags_of(Uint16 mod)
-{
-    USHORT f = 0;
-    if (mod & KMOD_SHIFT) f |= KC_SHIFT;
-    if (mod & KMOD_CTRL) f |= KC_CTRL;
-    if (mod & KMOD_ALT) f |= KC_ALT;
-    return f;
-}
-
-USHORT vk_of(SDL_Keycode k, Uint16 mod)
-{
-    switch (k) {
-        case SDLK_BACKSPACE:
-            return VK_BACKSPACE;
-        case SDLK_TAB:
-            return (mod & KMOD_SHIFT) ? VK_BACKTAB : VK_TAB;
-        case SDLK_RETURN:
-            return VK_NEWLINE;
-        case SDLK_KP_ENTER:
-            return VK_ENTER;
-        case SDLK_ESCAPE:
-            return VK_ESC;
-        case SDLK_SPACE:
-            return VK_SPACE;
-        case SDLK_PAGEUP:
-            return VK_PAGEUP;
-        case SDLK_PAGEDOWN:
-            return VK_PAGEDOWN;
-        case SDLK_END:
-            return VK_END;
-        case SDLK_HOME:
-            return VK_HOME;
-        case SDLK_LEFT:
-            return VK_LEFT;
-        case SDLK_UP:
-            return VK_UP;
-        case SDLK_RIGHT:
-            return VK_RIGHT;
-        case SDLK_DOWN:
-            return VK_DOWN;
-        case SDLK_INSERT:
-            return VK_INSERT;
-        case SDLK_DELETE:
-            return VK_DELETE;
-        case SDLK_LSHIFT:
-        case SDLK_RSHIFT:
-            return VK_SHIFT;
-        case SDLK_LCTRL:
-        case SDLK_RCTRL:
-            return VK_CTRL;
-        case SDLK_LALT:
-            return VK_ALT;
-        case SDLK_RALT:
-            return VK_ALTGRAF;
-        case SDLK_PAUSE:
-            return VK_PAUSE;
-        case SDLK_CAPSLOCK:
-            return VK_CAPSLOCK;
-        case SDLK_NUMLOCKCLEAR:
-            return VK_NUMLOCK;
-        case SDLK_SCROLLLOCK:
-            return VK_SCRLLOCK;
-        case SDLK_PRINTSCREEN:
-            return VK_PRINTSCRN;
-        case SDLK_SYSREQ:
-            return VK_SYSRQ;
-        default:
-            break;
-    }
-    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<USHORT>(VK_F1 + (k - SDLK_F1));
-    return 0;
-}
-
-bool is_modifier(USHORT vk)
-{
-    return vk == VK_SHIFT || vk == VK_CTRL || vk == VK_ALT || vk == VK_ALTGRAF;
-}
-
-USHORT modifier_bit(USHORT vk)
-{
-    switch (vk) {
-        case VK_SHIFT:
-            return KC_SHIFT;
-        case VK_CTRL:
-            return KC_CTRL;
-        case VK_ALT:
-        case VK_ALTGRAF:
-            return KC_ALT;
-        default:
-            return 0;
-    }
-}
+using Kind = Event::Kind;
 
 // SDL positions are from the top; ours from the bottom of the window.
 int flip_y(Uint32 window, int y)
@@ -142,166 +49,206 @@ void take_following_text(Event* e)
     }
 }
 
-bool translate(const SDL_Event& s, Event* e)
+bool window_event(const SDL_WindowEvent& s, InputState& in, Event* e)
+{
+    e->window = s.windowID;
+    switch (s.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            e->kind = Kind::close;
+            return true;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            e->kind = Kind::resized;
+            e->cx = s.data1;
+            e->cy = s.data2;
+            return true;
+        case SDL_WINDOWEVENT_MOVED:
+            e->kind = Kind::moved;
+            e->x = s.data1;
+            e->y = s.data2;
+            return true;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+            e->kind = Kind::exposed;
+            return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            e->kind = Kind::focus_gained;
+            return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            // Keys and buttons released elsewhere are never reported here.
+            in.modifiers = 0;
+            in.buttons = 0;
+            in.lone_candidate = false;
+            e->kind = Kind::focus_lost;
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool motion(const SDL_MouseMotionEvent& s, InputState& in, Event* e)
+{
+    in.mouse_window = s.windowID;
+    in.mouse_x = s.x;
+    in.mouse_y = s.y;
+    e->kind = Kind::mouse_move;
+    e->window = s.windowID;
+    e->x = s.x;
+    e->y = flip_y(s.windowID, s.y);
+    e->flags = in.modifiers;
+    return true;
+}
+
+bool button(const SDL_MouseButtonEvent& s, InputState& in, Event* e)
+{
+    bool down = s.type == SDL_MOUSEBUTTONDOWN;
+    int b = button_of(s.button);
+    Uint32 mask = SDL_BUTTON(s.button);
+    if (in.host_releases & mask) {
+        // Our own release is dropped; a press before it came cancels it.
+        in.host_releases &= ~mask;
+        if (!down) {
+            if (b != 0) in.buttons &= ~(1u << b);
+            return false;
+        }
+    }
+    if (b == 0) return false;
+    e->kind = down ? Kind::button_down : Kind::button_up;
+    e->window = s.windowID;
+    e->x = s.x;
+    e->y = flip_y(s.windowID, s.y);
+    e->button = b;
+    e->clicks = s.clicks;
+    e->flags = in.modifiers;
+    if (down)
+        in.buttons |= 1u << b;
+    else
+        in.buttons &= ~(1u << b);
+    in.lone_candidate = false;
+    return true;
+}
+
+bool wheel(const SDL_MouseWheelEvent& s, const InputState& in, Event* e)
+{
+    if (s.y == 0) return false;
+    e->kind = Kind::wheel;
+    e->window = s.windowID;
+    // The wheel carries no position: the pointer's last one in that window, else its corner.
+    bool here = in.mouse_window == s.windowID;
+    e->x = here ? in.mouse_x : 0;
+    e->y = flip_y(s.windowID, here ? in.mouse_y : 0);
+    e->wheel = s.direction == SDL_MOUSEWHEEL_FLIPPED ? -s.y : s.y;
+    e->flags = in.modifiers;
+    return true;
+}
+
+bool key(const SDL_KeyboardEvent& s, InputState& in, Event* e)
+{
+    bool down = s.type == SDL_KEYDOWN;
+    e->kind = down ? Kind::key_down : Kind::key_up;
+    e->window = s.windowID;
+    e->vk = vk_of(s.keysym.sym, s.keysym.mod);
+    e->scan = static_cast<uint8_t>(s.keysym.scancode);
+    e->repeat = s.repeat != 0;
+    if (is_modifier(e->vk)) {
+        if (down)
+            in.modifiers |= modifier_bit(e->vk);
+        else
+            in.modifiers &= ~modifier_bit(e->vk);
+    } else {
+        in.modifiers = flags_of(s.keysym.mod);
+    }
+    e->flags = in.modifiers;
+    if (down) {
+        if (!e->repeat) in.lone_candidate = is_modifier(e->vk);
+        take_following_text(e);
+        // Ctrl and Alt with a letter type nothing, but the letter is what the key means.
+        SDL_Keycode k = s.keysym.sym;
+        if (e->text.empty() && (e->flags & (KC_CTRL | KC_ALT)) &&
+            ((k >= SDLK_a && k <= SDLK_z) || (k >= SDLK_0 && k <= SDLK_9)))
+            e->text = std::string(1, static_cast<char>(k));
+    } else if (is_modifier(e->vk) && in.lone_candidate) {
+        e->flags |= KC_LONEKEY;
+        in.lone_candidate = false;
+    }
+    return true;
+}
+
+bool text(const SDL_TextInputEvent& s, const InputState& in, Event* e)
+{
+    e->kind = Kind::text;
+    e->window = s.windowID;
+    e->text = utf8_to_cp850(s.text);
+    e->flags = in.modifiers;
+    return !e->text.empty();
+}
+
+// False for an event that means nothing to the platform.
+bool translate(const SDL_Event& s, InputState& in, Event* e)
 {
     *e = Event{};
     switch (s.type) {
         case SDL_QUIT:
-            e->kind = Event::Kind::quit;
+            e->kind = Kind::quit;
             return true;
         case SDL_WINDOWEVENT:
-            e->window = s.window.windowID;
-            switch (s.window.event) {
-                case SDL_WINDOWEVENT_CLOSE:
-                    e->kind = Event::Kind::close;
-                    return true;
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    e->kind = Event::Kind::resized;
-                    e->cx = s.window.data1;
-                    e->cy = s.window.data2;
-                    return true;
-                case SDL_WINDOWEVENT_MOVED:
-                    e->kind = Event::Kind::moved;
-                    e->x = s.window.data1;
-                    e->y = s.window.data2;
-                    return true;
-                case SDL_WINDOWEVENT_EXPOSED:
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_SHOWN:
-                    e->kind = Event::Kind::exposed;
-                    return true;
-                case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    e->kind = Event::Kind::focus_gained;
-                    return true;
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                    g_mods = 0;
-                    g_buttons = 0;
-                    g_lone_candidate = false;
-                    e->kind = Event::Kind::focus_lost;
-                    return true;
-                default:
-                    return false;
-            }
+            return window_event(s.window, in, e);
         case SDL_MOUSEMOTION:
-            g_mouse_window = s.motion.windowID;
-            g_mouse_x = s.motion.x;
-            g_mouse_y = s.motion.y;
-            e->kind = Event::Kind::mouse_move;
-            e->window = s.motion.windowID;
-            e->x = s.motion.x;
-            e->y = flip_y(s.motion.windowID, s.motion.y);
-            e->flags = g_mods;
-            return true;
+            return motion(s.motion, in, e);
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: {
-            bool down = s.type == SDL_MOUSEBUTTONDOWN;
-            int b = button_of(s.button.button);
-            Uint32 mask = SDL_BUTTON(s.button.button);
-            if (g_host_releases & mask) {
-                g_host_releases &= ~mask;
-                if (!down) {
-                    if (b != 0) g_buttons &= ~(1u << b);
-                    return false;
-                }
-            }
-            if (b == 0) return false;
-            e->kind = down ? Event::Kind::button_down : Event::Kind::button_up;
-            e->window = s.button.windowID;
-            e->x = s.button.x;
-            e->y = flip_y(s.button.windowID, s.button.y);
-            e->button = b;
-            e->clicks = s.button.clicks;
-            e->flags = g_mods;
-            if (down)
-                g_buttons |= 1u << b;
-            else
-                g_buttons &= ~(1u << b);
-            g_lone_candidate = false;
-            return true;
-        }
-        case SDL_MOUSEWHEEL: {
-            if (s.wheel.y == 0) return false;
-            e->kind = Event::Kind::wheel;
-            e->window = s.wheel.windowID;
-            int mx = 0, my = 0;
-            if (g_mouse_window == s.wheel.windowID) {
-                mx = g_mouse_x;
-                my = g_mouse_y;
-            }
-            e->x = mx;
-            e->y = flip_y(s.wheel.windowID, my);
-            e->wheel = s.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -s.wheel.y : s.wheel.y;
-            e->flags = g_mods;
-            return true;
-        }
+        case SDL_MOUSEBUTTONUP:
+            return button(s.button, in, e);
+        case SDL_MOUSEWHEEL:
+            return wheel(s.wheel, in, e);
         case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            bool down = s.type == SDL_KEYDOWN;
-            e->kind = down ? Event::Kind::key_down : Event::Kind::key_up;
-            e->window = s.key.windowID;
-            e->vk = vk_of(s.key.keysym.sym, s.key.keysym.mod);
-            e->scan = static_cast<uint8_t>(s.key.keysym.scancode);
-            e->repeat = s.key.repeat != 0;
-            if (is_modifier(e->vk)) {
-                if (down)
-                    g_mods |= modifier_bit(e->vk);
-                else
-                    g_mods &= ~modifier_bit(e->vk);
-            } else {
-                g_mods = flags_of(s.key.keysym.mod);
-            }
-            e->flags = g_mods;
-            if (down) {
-                if (!e->repeat) g_lone_candidate = is_modifier(e->vk);
-                take_following_text(e);
-                // Ctrl and Alt with a letter type nothing, but the letter is what the key means.
-                SDL_Keycode k = s.key.keysym.sym;
-                if (e->text.empty() && (e->flags & (KC_CTRL | KC_ALT)) &&
-                    ((k >= SDLK_a && k <= SDLK_z) || (k >= SDLK_0 && k <= SDLK_9)))
-                    e->text = std::string(1, static_cast<char>(k));
-            } else if (is_modifier(e->vk) && g_lone_candidate) {
-                e->flags |= KC_LONEKEY;
-                g_lone_candidate = false;
-            }
-            return true;
-        }
+        case SDL_KEYUP:
+            return key(s.key, in, e);
         case SDL_TEXTINPUT:
-            e->kind = Event::Kind::text;
-            e->window = s.text.windowID;
-            e->text = utf8_to_cp850(s.text.text);
-            e->flags = g_mods;
-            return !e->text.empty();
+            return text(s.text, in, e);
         default:
             return false;
     }
+}
+
+// The thread's only block for input: SDL's queue, which the X connection fills.
+bool wait_for_sdl_event(SDL_Event* s, int timeout_ms)
+{
+    if (timeout_ms < 0) return SDL_WaitEvent(s) != 0;
+    if (timeout_ms == 0) return SDL_PollEvent(s) != 0;
+    return SDL_WaitEventTimeout(s, timeout_ms) != 0;
 }
 
 }  // namespace
 
 bool next_event(Event* e, int timeout_ms)
 {
+    if (!video_available()) {
+        // Nothing to wait on: a short sleep keeps a waiting loop from spinning.
+        if (timeout_ms != 0)
+            SDL_Delay(static_cast<Uint32>(timeout_ms < 0 || timeout_ms > 10 ? 10 : timeout_ms));
+        return false;
+    }
     SDL_Event s;
     for (;;) {
-        int got = timeout_ms < 0    ? SDL_WaitEvent(&s)
-                  : timeout_ms == 0 ? SDL_PollEvent(&s)
-                                    : SDL_WaitEventTimeout(&s, timeout_ms);
-        if (!got) return false;
-        if (translate(s, e)) return true;
+        if (!wait_for_sdl_event(&s, timeout_ms)) return false;
+        if (translate(s, state().input, e)) return true;
         timeout_ms = 0;  // only the first wait may block; skipped events do not restart it
     }
 }
 
 USHORT modifier_flags()
 {
-    return g_mods;
+    return state().input.modifiers;
 }
+
 bool button_is_down(int button)
 {
-    return button > 0 && button < 8 && (g_buttons & (1u << button)) != 0;
+    return button > 0 && button < 8 && (state().input.buttons & (1u << button)) != 0;
 }
+
 void drop_host_release(int sdl_button)
 {
-    g_host_releases |= SDL_BUTTON(sdl_button);
+    state().input.host_releases |= SDL_BUTTON(sdl_button);
 }
 
 }  // namespace lx::host

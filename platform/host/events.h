@@ -41,7 +41,9 @@ struct Event {
     std::string text;
 };
 
-// The next host event: waits up to timeout_ms (0: does not wait, negative: waits for one).
+// The one wait for input of the thread: the next host event, waiting up to timeout_ms for one
+// (0: does not wait, negative: waits until one comes). Without a display it sleeps (10 ms at
+// most) and returns false. Every source of host input is to be served from here.
 bool next_event(Event* e, int timeout_ms);
 // Modifier and button state as the events seen so far left it.
 USHORT modifier_flags();

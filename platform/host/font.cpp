@@ -188,13 +188,12 @@ int Font::text_width(std::string_view cp850) const
     return w;
 }
 
-void Font::draw(const gpi::Surface& s, const RECTL& clip, int x, int baseline, std::string_view cp850,
+void Font::draw(const Surface& s, const RECTL& clip, int x, int baseline, std::string_view cp850,
                 uint32_t colour) const
 {
     FontCache& fc = cache();
-    RECTL box{std::max<LONG>(clip.xLeft, 0), std::max<LONG>(clip.yBottom, 0),
-              std::min<LONG>(clip.xRight, s.cx), std::min<LONG>(clip.yTop, s.cy)};
-    if (!s.top || box.xLeft >= box.xRight || box.yBottom >= box.yTop) return;
+    RECTL box = s.clip(clip);
+    if (!s.top || rect_empty(box)) return;
     // Rendered glyphs are whole lines: their top row lies `ascent` above the baseline.
     int top_y = baseline + fc.glyph_ascent() - 1;
     for (char c : cp850) {

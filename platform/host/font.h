@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/gpi/surface.h"
+#include "platform/surface.h"
 
 namespace lx::host {
 
@@ -21,7 +21,7 @@ public:
     FontMetrics metrics() const;
     int text_width(std::string_view cp850) const;
     // Draws text with its baseline at (x, baseline) in PM coordinates of `s`, clipped to `clip`.
-    void draw(const gpi::Surface& s, const RECTL& clip, int x, int baseline, std::string_view cp850,
+    void draw(const Surface& s, const RECTL& clip, int x, int baseline, std::string_view cp850,
               uint32_t colour) const;
 };
 

@@ -10,6 +10,7 @@
 namespace lx::host {
 namespace {
 
+// Xlib calls an error handler with nothing of ours: the attach in grow() learns of its failure here.
 bool g_attach_failed = false;
 int note_attach_error(Display*, XErrorEvent*)
 {

@@ -7,15 +7,14 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/host/host_state.h"
+
 namespace lx::host {
 namespace {
 
 constexpr int kRate = 22050;
 constexpr int kToneMs = 100;
 constexpr double kPitch = 880.0;
-
-SDL_AudioDeviceID g_device = 0;
-bool g_tried = false;
 
 std::vector<int16_t> make_tone()
 {
@@ -52,47 +51,39 @@ private:
     int saved_;
 };
 
-bool open_device()
+AudioDevice open_device()
 {
     QuietStandardError quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return AudioDevice{};
     SDL_AudioSpec want{};
     want.freq = kRate;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
     want.samples = 512;
-    g_device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-    if (g_device == 0) {
+    SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (id == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
+        return AudioDevice{};
     }
-    SDL_PauseAudioDevice(g_device, 0);
-    return true;
+    SDL_PauseAudioDevice(id, 0);
+    return AudioDevice(id);
 }
 
 }  // namespace
 
 bool play_alarm_tone()
 {
-    if (!g_tried) {
-        g_tried = true;
-        open_device();
+    HostState& s = state();
+    if (!s.sound_tried) {
+        s.sound_tried = true;
+        s.sound = open_device();
     }
-    if (g_device == 0) return false;
+    SDL_AudioDeviceID device = s.sound.id();
+    if (device == 0) return false;
     static const std::vector<int16_t> tone = make_tone();
     // A burst of alarms must not pile up seconds of sound.
-    if (SDL_GetQueuedAudioSize(g_device) > tone.size() * sizeof(int16_t) * 2) return true;
-    return SDL_QueueAudio(g_device, tone.data(), static_cast<Uint32>(tone.size() * sizeof(int16_t))) == 0;
-}
-
-void close_sound()
-{
-    if (g_device != 0) {
-        SDL_CloseAudioDevice(g_device);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
-    g_device = 0;
-    g_tried = false;
+    if (SDL_GetQueuedAudioSize(device) > tone.size() * sizeof(int16_t) * 2) return true;
+    return SDL_QueueAudio(device, tone.data(), static_cast<Uint32>(tone.size() * sizeof(int16_t))) == 0;
 }
 
 }  // namespace lx::host

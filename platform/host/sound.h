@@ -5,6 +5,5 @@ namespace lx::host {
 
 // Queues about 100 ms of a tone and returns at once; false when no audio device opens.
 bool play_alarm_tone();
-void close_sound();
 
 }  // namespace lx::host

@@ -12,15 +12,10 @@
 
 #include "platform/host/desktop_identity.h"
 #include "platform/host/events.h"
+#include "platform/host/host_state.h"
 
 namespace lx::host {
 namespace {
-
-std::vector<SDL_Window*>& live_windows()
-{
-    static std::vector<SDL_Window*> w;
-    return w;
-}
 
 Display* x11_display(SDL_Window* w)
 {
@@ -86,7 +81,7 @@ std::unique_ptr<TopWindow> TopWindow::create(WindowKind kind, const WindowPlacem
         if (why) *why = SDL_GetError();
         return nullptr;
     }
-    live_windows().push_back(w);
+    state().windows.push_back(w);
     introduce_window(w, kind);
     return std::unique_ptr<TopWindow>(new TopWindow(kind, w));
 }
@@ -98,7 +93,7 @@ TopWindow::TopWindow(WindowKind kind, SDL_Window* w) : kind_(kind), window_(w), 
 TopWindow::~TopWindow()
 {
     shared_.reset();
-    auto& live = live_windows();
+    auto& live = state().windows;
     release_buttons_held_over(window_);
     live.erase(std::remove(live.begin(), live.end(), window_), live.end());
     SDL_DestroyWindow(window_);
@@ -168,7 +163,7 @@ void TopWindow::size(int* cx, int* cy) const
     SDL_GetWindowSize(window_, cx, cy);
 }
 
-gpi::Surface TopWindow::framebuffer(int cx, int cy)
+Surface TopWindow::framebuffer(int cx, int cy)
 {
     cx = std::max(cx, 0);
     cy = std::max(cy, 0);
@@ -176,12 +171,12 @@ gpi::Surface TopWindow::framebuffer(int cx, int cy)
     // Beyond any screen: nothing to draw on rather than an abort.
     constexpr size_t kMostPels = size_t{1} << 27;
     if (need == 0 || need > kMostPels) {
-        surface_ = gpi::Surface{nullptr, 0, 0, 0};
+        surface_ = Surface{nullptr, 0, 0, 0};
         return surface_;
     }
     if (shared_) {
         if (uint32_t* pels = shared_->pels(cx, cy)) {
-            surface_ = gpi::Surface{pels, cx, cy, cx};
+            surface_ = Surface{pels, cx, cy, cx};
             return surface_;
         }
         shared_.reset();  // the server would not share more: copy to SDL's surface from here on
@@ -197,11 +192,11 @@ gpi::Surface TopWindow::framebuffer(int cx, int cy)
             // refused memory: nothing to draw on
         }
         if (!pels_) {
-            surface_ = gpi::Surface{nullptr, 0, 0, 0};
+            surface_ = Surface{nullptr, 0, 0, 0};
             return surface_;
         }
     }
-    surface_ = gpi::Surface{pels_.get(), cx, cy, cx};
+    surface_ = Surface{pels_.get(), cx, cy, cx};
     return surface_;
 }
 
@@ -210,11 +205,10 @@ void TopWindow::present(std::span<const RECTL> parts)
     if (!surface_.top || parts.empty()) return;
     if (shared_) {
         bool put = false;
-        for (const RECTL& p : parts) {
-            LONG l = std::max<LONG>(p.xLeft, 0), r = std::min<LONG>(p.xRight, surface_.cx);
-            LONG b = std::max<LONG>(p.yBottom, 0), t = std::min<LONG>(p.yTop, surface_.cy);
-            if (l >= r || b >= t) continue;
-            shared_->put(l, surface_.cy - t, r - l, t - b);
+        for (const RECTL& part : parts) {
+            RECTL p = surface_.clip(part);
+            if (rect_empty(p)) continue;
+            shared_->put(p.xLeft, surface_.cy - p.yTop, p.xRight - p.xLeft, p.yTop - p.yBottom);
             put = true;
         }
         if (put) shared_->finish();
@@ -227,11 +221,10 @@ void TopWindow::present(std::span<const RECTL> parts)
                                            static_cast<int>(surface_.stride * 4), SDL_PIXELFORMAT_RGB888);
     if (!ours) return;
     std::vector<SDL_Rect> rects;
-    for (const RECTL& p : parts) {
-        LONG l = std::max<LONG>(p.xLeft, 0), r = std::min<LONG>(p.xRight, surface_.cx);
-        LONG b = std::max<LONG>(p.yBottom, 0), t = std::min<LONG>(p.yTop, surface_.cy);
-        if (l >= r || b >= t) continue;
-        SDL_Rect rect{l, surface_.cy - t, r - l, t - b};
+    for (const RECTL& part : parts) {
+        RECTL p = surface_.clip(part);
+        if (rect_empty(p)) continue;
+        SDL_Rect rect{p.xLeft, surface_.cy - p.yTop, p.xRight - p.xLeft, p.yTop - p.yBottom};
         SDL_Rect to = rect;
         SDL_BlitSurface(ours, &rect, screen, &to);
         rects.push_back(rect);
@@ -251,7 +244,7 @@ bool TopWindow::bell()
 
 void flush_display()
 {
-    auto& live = live_windows();
+    auto& live = state().windows;
     if (!live.empty()) {
         if (Display* d = x11_display(live.front())) {
             XFlush(d);

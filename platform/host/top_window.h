@@ -6,8 +6,8 @@
 #include <span>
 #include <string>
 
-#include "platform/gpi/surface.h"
 #include "platform/os2.h"
+#include "platform/surface.h"
 
 struct SDL_Window;
 
@@ -61,7 +61,7 @@ public:
     // The framebuffer for a cx x cy window. It keeps its memory across resizes and only grows: a
     // new buffer's first touch costs more than redrawing into the old one. On X11 it is memory
     // shared with the server.
-    gpi::Surface framebuffer(int cx, int cy);
+    Surface framebuffer(int cx, int cy);
     // Puts the given parts (PM coordinates of the framebuffer) on the screen: from the shared
     // framebuffer itself, or copied into SDL's window surface where nothing is shared.
     void present(std::span<const RECTL> parts);
@@ -74,7 +74,7 @@ private:
     std::unique_ptr<ShmFramebuffer> shared_;  // none without X11 or MIT-SHM
     std::unique_ptr<uint32_t[]> pels_;        // the framebuffer where nothing is shared
     size_t capacity_ = 0;                     // pels in pels_
-    gpi::Surface surface_{};
+    Surface surface_{};
 };
 
 // Pushes pending X requests (a cursor change) to the server at once; pumps events without X11.

@@ -9,12 +9,11 @@
 #include <cstring>
 
 #include "platform/host/desktop_identity.h"
+#include "platform/host/host_state.h"
 
 namespace lx::host {
 namespace {
-bool g_up = false;
-bool g_failed = false;  // not tried again until shutdown()
-std::string g_failure;
+
 constexpr SIZEL kHeadlessDesktop{1600, 1000};
 
 // Xlib's own handler ends the process on any error, and a request to a window that another client
@@ -36,11 +35,13 @@ int lost_display(Display*)
     (void)written;
     _exit(0);
 }
+
 }  // namespace
 
 bool video_available(std::string* why)
 {
-    if (!g_up && !g_failed) {
+    VideoState& v = state().video;
+    if (!v.up && !v.failed) {
         // Without these the offscreen driver leaks and X11 recreates windows on their first surface;
         // the click that focuses a window must reach it.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -52,23 +53,16 @@ bool video_available(std::string* why)
         XSetErrorHandler(ignore_x_error);
         XSetIOErrorHandler(lost_display);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-            g_up = true;
-            g_failure.clear();
+            v.up = true;
+            v.failure.clear();
             SDL_StartTextInput();
         } else {
-            g_failure = SDL_GetError();
-            g_failed = true;
+            v.failure = SDL_GetError();
+            v.failed = true;
         }
     }
-    if (!g_up && why) *why = g_failure;
-    return g_up;
-}
-
-void shutdown()
-{
-    if (g_up) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    g_up = false;
-    g_failed = false;
+    if (!v.up && why) *why = v.failure;
+    return v.up;
 }
 
 bool headless()
@@ -79,7 +73,7 @@ bool headless()
 
 SIZEL desktop_size()
 {
-    if (!g_up || headless()) return kHeadlessDesktop;
+    if (!state().video.up || headless()) return kHeadlessDesktop;
     SDL_Rect r;
     if (SDL_GetDisplayUsableBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0) return kHeadlessDesktop;
     return SIZEL{r.w, r.h};
@@ -87,7 +81,7 @@ SIZEL desktop_size()
 
 LONG screen_height()
 {
-    if (!g_up || headless()) return kHeadlessDesktop.cy;
+    if (!state().video.up || headless()) return kHeadlessDesktop.cy;
     SDL_Rect r;
     if (SDL_GetDisplayBounds(0, &r) != 0 || r.h <= 0) return kHeadlessDesktop.cy;
     return r.h;

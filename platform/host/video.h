@@ -8,9 +8,8 @@
 namespace lx::host {
 
 // Brings SDL video up on first use; false (with the host's reason) when no display can be opened.
+// host_state.h's reset_state() shuts it down again.
 bool video_available(std::string* why = nullptr);
-// Releases SDL; video comes up again on the next video_available().
-void shutdown();
 // The usable part of the display in pels (a fixed 1600 x 1000 for the headless drivers).
 SIZEL desktop_size();
 // The whole display's height, against which top-level positions are flipped.

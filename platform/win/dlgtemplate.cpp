@@ -1,5 +1,7 @@
 #include "platform/win/dlgtemplate.h"
 
+#include "platform/little_endian.h"
+
 namespace lx::win {
 
 namespace {
@@ -12,8 +14,8 @@ class Reader {
 public:
     explicit Reader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
     size_t size() const { return bytes_.size(); }
-    uint16_t u16(size_t at) const { return static_cast<uint16_t>(bytes_[at] | bytes_[at + 1] << 8); }
-    uint32_t u32(size_t at) const { return u16(at) | static_cast<uint32_t>(u16(at + 2)) << 16; }
+    uint16_t u16(size_t at) const { return le16(bytes_, at); }
+    uint32_t u32(size_t at) const { return le32(bytes_, at); }
     int16_t s16(size_t at) const { return static_cast<int16_t>(u16(at)); }
     std::span<const uint8_t> bytes(size_t at, size_t n) const { return bytes_.subspan(at, n); }
 

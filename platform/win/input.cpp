@@ -1,9 +1,6 @@
 // Host events become the messages of the queue: mouse and keyboard input to the window that takes
 // it, sizes, moves, closing and activation to the top-level windows.
-#include <SDL2/SDL_timer.h>
-
 #include "platform/host/events.h"
-#include "platform/host/video.h"
 #include "platform/win/queue.h"
 #include "platform/win/window.h"
 
@@ -132,70 +129,69 @@ void focus_gained(Window& top)
     WinSetFocus(HWND_DESKTOP, give);
 }
 
-void handle(const host::Event& e)
+// An event of one top-level window, the one the host named.
+void window_event(Window& top, const host::Event& e)
 {
     using K = host::Event::Kind;
-    if (e.kind == K::quit) {
-        post_message(0, WM_QUIT, nullptr, nullptr);
-        return;
-    }
-    // The keyboard goes to the focus window, whichever host window reported it.
-    if (e.kind == K::key_down || e.kind == K::key_up || e.kind == K::text) {
-        if (e.kind == K::text)
-            post_text(e);
-        else
-            post_key(e, e.kind == K::key_down);
-        return;
-    }
-    Window* top = window_of_host(e.window);
-    if (!top) return;
     switch (e.kind) {
         case K::close:
-            if (top->host->kind() == host::WindowKind::popup) {
+            if (top.host->kind() == host::WindowKind::popup) {
                 end_menu_mode();
-            } else if (!accepts_input(top->handle)) {
+            } else if (!accepts_input(top.handle)) {
                 // A window disabled under a modal dialog cannot be closed: the dialog comes forward.
-                if (HWND modal = enabled_owned_window(top->handle)) find_window(modal)->host->activate();
+                if (HWND modal = enabled_owned_window(top.handle)) find_window(modal)->host->activate();
             } else {
-                post_message(top->handle, WM_CLOSE, nullptr, nullptr);
+                post_message(top.handle, WM_CLOSE, nullptr, nullptr);
             }
             break;
         case K::resized:
-            apply_position(top->handle, 0, 0, e.cx, e.cy, SWP_SIZE, true);
+            apply_position(top.handle, 0, 0, e.cx, e.cy, SWP_SIZE, true);
             break;
         case K::moved:
-            sync_top_level_position(*top);
+            sync_top_level_position(top);
             break;
         case K::exposed:
-            present_whole(top->handle);
+            present_whole(top.handle);
             break;
         case K::focus_gained:
-            focus_gained(*top);
+            focus_gained(top);
             break;
         case K::focus_lost:
             end_menu_mode();
             break;
         case K::mouse_move:
-            post_mouse(*top, e, WM_MOUSEMOVE);
+            post_mouse(top, e, WM_MOUSEMOVE);
             break;
         case K::button_down:
         case K::button_up:
             if (USHORT msg = button_message(e.button, e.kind == K::button_down, e.clicks))
-                post_mouse(*top, e, msg);
+                post_mouse(top, e, msg);
             break;
         case K::wheel:
-            post_wheel(*top, e);
+            post_wheel(top, e);
             break;
+        default:
+            break;
+    }
+}
+
+void handle(const host::Event& e)
+{
+    using K = host::Event::Kind;
+    switch (e.kind) {
+        case K::quit:
+            post_message(0, WM_QUIT, nullptr, nullptr);
+            break;
+        // The keyboard goes to the focus window, whichever host window reported it.
         case K::key_down:
-            post_key(e, true);
-            break;
         case K::key_up:
-            post_key(e, false);
+            post_key(e, e.kind == K::key_down);
             break;
         case K::text:
             post_text(e);
             break;
         default:
+            if (Window* top = window_of_host(e.window)) window_event(*top, e);
             break;
     }
 }
@@ -230,11 +226,6 @@ bool is_input_message(USHORT msg)
 
 bool pump_host_events(int timeout_ms)
 {
-    if (!host::video_available()) {
-        if (timeout_ms != 0)
-            SDL_Delay(static_cast<Uint32>(timeout_ms < 0 || timeout_ms > 10 ? 10 : timeout_ms));
-        return false;
-    }
     host::Event e;
     if (!host::next_event(&e, timeout_ms)) return false;
     handle(e);

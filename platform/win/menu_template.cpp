@@ -1,5 +1,7 @@
 #include "platform/win/menu_template.h"
 
+#include "platform/little_endian.h"
+
 namespace lx::win {
 namespace {
 
@@ -7,28 +9,23 @@ constexpr size_t kHeader = 10;
 constexpr size_t kItemFixed = 6;
 constexpr int kMaxDepth = 8;
 
-USHORT u16(std::span<const uint8_t> b, size_t at)
-{
-    return static_cast<USHORT>(b[at] | (b[at + 1] << 8));
-}
-
 std::optional<std::vector<MenuItem>> parse_level(std::span<const uint8_t> bytes, int depth)
 {
     if (depth > kMaxDepth || bytes.size() < kHeader) return std::nullopt;
-    size_t cb = u16(bytes, 0);
+    size_t cb = le16(bytes, 0);
     if (cb < kHeader || cb > bytes.size()) return std::nullopt;
-    if (u16(bytes, 2) != 0 || u16(bytes, 4) != 850) return std::nullopt;
-    size_t at = u16(bytes, 6);
-    size_t count = u16(bytes, 8);
+    if (le16(bytes, 2) != 0 || le16(bytes, 4) != 850) return std::nullopt;
+    size_t at = le16(bytes, 6);
+    size_t count = le16(bytes, 8);
     bytes = bytes.first(cb);
     if (at < kHeader || at > cb) return std::nullopt;
     std::vector<MenuItem> items;
     for (size_t i = 0; i < count; ++i) {
         if (at + kItemFixed > cb) return std::nullopt;
         MenuItem item;
-        item.style = u16(bytes, at);
-        item.attribute = u16(bytes, at + 2);
-        item.id = u16(bytes, at + 4);
+        item.style = le16(bytes, at);
+        item.attribute = le16(bytes, at + 2);
+        item.id = le16(bytes, at + 4);
         at += kItemFixed;
         if (item.style & MIS_TEXT) {
             size_t end = at;
@@ -39,7 +36,7 @@ std::optional<std::vector<MenuItem>> parse_level(std::span<const uint8_t> bytes,
         }
         if (item.style & MIS_SUBMENU) {
             if (at + kHeader > cb) return std::nullopt;
-            size_t sub_cb = u16(bytes, at);
+            size_t sub_cb = le16(bytes, at);
             if (sub_cb > cb - at) return std::nullopt;
             auto sub = parse_level(bytes.subspan(at, sub_cb), depth + 1);
             if (!sub) return std::nullopt;

@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/gpi/window_ps.h"
 #include "platform/trace.h"
 #include "platform/win/win_state.h"
 
@@ -12,8 +13,7 @@ namespace {
 constexpr int64_t kScratchLimit = int64_t{1} << 24;  // pels
 
 // Copies the pels of `r` (window coordinates) between the framebuffer and a window-sized surface.
-void copy_part(const lx::gpi::Surface& fb, const lx::gpi::Surface& window, POINTL origin, const RECTL& r,
-               bool to_window)
+void copy_part(const Surface& fb, const Surface& window, POINTL origin, const RECTL& r, bool to_window)
 {
     for (LONG y = r.yBottom; y < r.yTop; ++y) {
         uint32_t* a = fb.row(y + origin.y) + origin.x + r.xLeft;
@@ -80,9 +80,9 @@ void present(Window& top)
 
 }  // namespace
 
-gpi::Surface top_level_surface(Window& top)
+Surface top_level_surface(Window& top)
 {
-    if (!top.host) return gpi::Surface{};
+    if (!top.host) return Surface{};
     return top.host->framebuffer(top.cx, top.cy);
 }
 
@@ -166,6 +166,7 @@ void paint_window(HWND hwnd, const std::function<void(const style::Canvas&, cons
 
 }  // namespace lx::win
 
+using namespace lx;
 using namespace lx::win;
 
 BOOL WinInvalidateRect(HWND hwnd, const RECTL* prcl, BOOL fIncludeChildren)
@@ -183,10 +184,9 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint)
     Window* w = find_window(hwnd);
     Window* top = w ? find_window(top_level_of(hwnd)) : nullptr;
     if (w && top) {
-        lx::gpi::Surface fb = top_level_surface(*top);
+        Surface fb = top_level_surface(*top);
         POINTL o = origin_in_top_level(hwnd);
-        RECTL visible = is_shown(hwnd) ? rect_intersect(visible_part(hwnd), RECTL{0, 0, fb.cx, fb.cy})
-                                       : RECTL{0, 0, 0, 0};
+        RECTL visible = is_shown(hwnd) ? fb.clip(visible_part(hwnd)) : RECTL{0, 0, 0, 0};
         RECTL wanted =
             w->invalid ? rect_offset(*w->invalid, o.x, o.y) : RECTL{o.x, o.y, o.x + w->cx, o.y + w->cy};
         RECTL drawn = rect_intersect(wanted, visible);
@@ -197,15 +197,14 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint)
         paint.hwnd = hwnd;
         paint.top = top->handle;
         paint.drawn = drawn;
-        lx::gpi::Surface mine{};
+        Surface mine{};
         if (o.x >= 0 && o.y >= 0) {
             // The window's own pels in the framebuffer, cut at its top-level window's edges.
-            RECTL whole =
-                rect_intersect(RECTL{o.x, o.y, o.x + w->cx, o.y + w->cy}, RECTL{0, 0, fb.cx, fb.cy});
+            RECTL whole = fb.clip(RECTL{o.x, o.y, o.x + w->cx, o.y + w->cy});
             if (!rect_empty(whole)) mine = fb.sub(whole);
         } else if (!rect_empty(clip) && int64_t{clip.xRight} * clip.yTop <= kScratchLimit) {
             paint.scratch.resize(static_cast<size_t>(clip.xRight) * static_cast<size_t>(clip.yTop));
-            mine = lx::gpi::Surface{paint.scratch.data(), clip.xRight, clip.yTop, clip.xRight};
+            mine = Surface{paint.scratch.data(), clip.xRight, clip.yTop, clip.xRight};
             copy_part(fb, mine, o, clip, true);
             paint.scratch_surface = mine;
             paint.origin = o;

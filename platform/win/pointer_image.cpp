@@ -2,20 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/little_endian.h"
+
 namespace lx::win {
 namespace {
 
 constexpr size_t kBitsOffset = 32;
 constexpr size_t kRowBytes = 4;
-
-uint16_t u16(std::span<const uint8_t> b, size_t at)
-{
-    return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
-}
-uint32_t u32(std::span<const uint8_t> b, size_t at)
-{
-    return u16(b, at) | (static_cast<uint32_t>(u16(b, at + 2)) << 16);
-}
 
 bool mask_bit(std::span<const uint8_t> b, int row, int x)
 {
@@ -28,13 +21,13 @@ bool mask_bit(std::span<const uint8_t> b, int row, int x)
 std::optional<PointerImage> decode_pointer(std::span<const uint8_t> b)
 {
     if (b.size() < PointerImage::kFileSize) return std::nullopt;
-    if (b[0] != 'I' || b[1] != 'C' || u32(b, 2) != PointerImage::kFileSize || u32(b, 10) != kBitsOffset)
+    if (b[0] != 'I' || b[1] != 'C' || le32(b, 2) != PointerImage::kFileSize || le32(b, 10) != kBitsOffset)
         return std::nullopt;
-    if (u32(b, 14) != 12 || u16(b, 18) != 32 || u16(b, 20) != 64 || u16(b, 22) != 1 || u16(b, 24) != 1)
+    if (le32(b, 14) != 12 || le16(b, 18) != 32 || le16(b, 20) != 64 || le16(b, 22) != 1 || le16(b, 24) != 1)
         return std::nullopt;
     PointerImage img;
-    img.x_hotspot = static_cast<SHORT>(u16(b, 6));
-    img.y_hotspot = static_cast<SHORT>(u16(b, 8));
+    img.x_hotspot = static_cast<SHORT>(le16(b, 6));
+    img.y_hotspot = static_cast<SHORT>(le16(b, 8));
     constexpr int n = PointerImage::kSize;
     // Rows count from the bottom: the XOR mask is rows 0-31, the AND mask rows 32-63.
     for (int row = 0; row < n; ++row) {
@@ -53,17 +46,16 @@ std::optional<PointerImage> decode_pointer(std::span<const uint8_t> b)
     return img;
 }
 
-void PointerImage::draw(const gpi::Surface& s, const RECTL& clip, LONG x, LONG y, LONG factor) const
+void PointerImage::draw(const Surface& s, const RECTL& clip, LONG x, LONG y, LONG factor) const
 {
     factor = std::max<LONG>(factor, 1);
     LONG size = kSize * factor;
-    LONG left = std::max<LONG>({clip.xLeft, 0, x}), right = std::min<LONG>({clip.xRight, s.cx, x + size});
-    LONG bottom = std::max<LONG>({clip.yBottom, 0, y}), top = std::min<LONG>({clip.yTop, s.cy, y + size});
-    if (!s.top || left >= right || bottom >= top) return;
-    for (LONG py = bottom; py < top; ++py) {
+    RECTL box = s.clip(rect_intersect(clip, RECTL{x, y, x + size, y + size}));
+    if (!s.top || rect_empty(box)) return;
+    for (LONG py = box.yBottom; py < box.yTop; ++py) {
         uint32_t* row = s.row(py);
         size_t src_row = static_cast<size_t>(kSize - 1 - (py - y) / factor) * kSize;
-        for (LONG px = left; px < right; ++px) {
+        for (LONG px = box.xLeft; px < box.xRight; ++px) {
             size_t at = src_row + static_cast<size_t>((px - x) / factor);
             if (inverts[at])
                 row[px] ^= 0x00ffffffu;

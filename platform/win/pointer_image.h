@@ -6,7 +6,7 @@
 #include <optional>
 #include <span>
 
-#include "platform/gpi/surface.h"
+#include "platform/surface.h"
 
 namespace lx::win {
 
@@ -21,7 +21,7 @@ struct PointerImage {
 
     // Draws the picture with its lower-left corner at (x, y) of the surface, clipped to `clip`;
     // each pel as a square of `factor` x `factor`.
-    void draw(const gpi::Surface& s, const RECTL& clip, LONG x, LONG y, LONG factor = 1) const;
+    void draw(const Surface& s, const RECTL& clip, LONG x, LONG y, LONG factor = 1) const;
 };
 
 // nullopt unless the bytes are a well-formed 32 x 32 one-bit pointer file.

@@ -1,9 +1,8 @@
 #include "platform/win/queue.h"
 
-#include <SDL2/SDL_timer.h>
-
 #include <deque>
 
+#include "platform/host/clock.h"
 #include "platform/trace.h"
 #include "platform/win/win_state.h"
 
@@ -13,6 +12,11 @@ namespace {
 std::deque<QMSG>& posted()
 {
     return state().posted;
+}
+
+ULONG message_time()
+{
+    return static_cast<ULONG>(host::ticks());
 }
 
 bool window_matches(HWND hwnd, HWND filter)
@@ -54,7 +58,7 @@ bool take_message(QMSG* out, HWND filter, USHORT first, USHORT last, bool remove
     if (timer_in_range(first, last) && take_due_timer(filter, out)) return true;
     if (paint_in_range(first, last)) {
         if (HWND h = next_window_to_paint(filter)) {
-            *out = QMSG{h, WM_PAINT, nullptr, nullptr, SDL_GetTicks(), {0, 0}};
+            *out = QMSG{h, WM_PAINT, nullptr, nullptr, message_time(), {0, 0}};
             return true;
         }
     }
@@ -76,7 +80,7 @@ bool get_message(QMSG* out, HWND filter, USHORT first, USHORT last, bool remove,
 
 void post_message(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
 {
-    posted().push_back(QMSG{hwnd, msg, mp1, mp2, SDL_GetTicks(), {0, 0}});
+    posted().push_back(QMSG{hwnd, msg, mp1, mp2, message_time(), {0, 0}});
 }
 
 void post_mouse_move(HWND hwnd, MPARAM mp1, MPARAM mp2)
@@ -85,7 +89,7 @@ void post_mouse_move(HWND hwnd, MPARAM mp1, MPARAM mp2)
     if (!q.empty() && q.back().msg == WM_MOUSEMOVE && q.back().hwnd == hwnd) {
         q.back().mp1 = mp1;
         q.back().mp2 = mp2;
-        q.back().time = SDL_GetTicks();
+        q.back().time = message_time();
         return;
     }
     post_message(hwnd, WM_MOUSEMOVE, mp1, mp2);

@@ -1,6 +1,5 @@
 // The anchor block and the message queue of the one thread.
-#include "platform/host/cursor.h"
-#include "platform/host/sound.h"
+#include "platform/host/host_state.h"
 #include "platform/host/video.h"
 #include "platform/trace.h"
 #include "platform/win/win_state.h"
@@ -32,9 +31,7 @@ BOOL WinTerminate(HAB hab)
     if (ok) {
         for (HWND h : top_level_windows()) WinDestroyWindow(h);
         release_paints();
-        lx::host::release_cursors();
-        lx::host::close_sound();
-        lx::host::shutdown();
+        lx::host::reset_state();
         reset_state();
     }
     LX_TRACE("WinTerminate", ok, hab);

@@ -14,7 +14,7 @@ namespace {
 // The part of r that may be written: inside the clip and the surface.
 RECTL writable(const Canvas& c, const RECTL& r)
 {
-    return rect_intersect(rect_intersect(r, c.clip), RECTL{0, 0, c.surface.cx, c.surface.cy});
+    return c.surface.clip(rect_intersect(r, c.clip));
 }
 
 // One pel thick: the rings of frame() and bevel().

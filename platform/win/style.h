@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "platform/gpi/surface.h"
+#include "platform/surface.h"
 
 namespace lx::win::style {
 
@@ -22,7 +22,7 @@ inline constexpr uint32_t dark = 0x404040;    // outer lines, borders
 }  // namespace colour
 
 struct Canvas {
-    gpi::Surface surface;
+    Surface surface;
     RECTL clip;
 };
 

@@ -10,10 +10,10 @@ uint32_t host_window_id(HWND top)
     return w && w->host ? w->host->id() : 0;
 }
 
-gpi::Surface framebuffer(HWND top)
+Surface framebuffer(HWND top)
 {
     Window* w = find_window(top);
-    return w && w->host ? top_level_surface(*w) : gpi::Surface{};
+    return w && w->host ? top_level_surface(*w) : Surface{};
 }
 
 bool run_until_idle(HAB hab)

@@ -1,9 +1,8 @@
 // Timers of the one thread: WM_TIMER is made, like WM_PAINT, when nothing is queued before it.
-#include <SDL2/SDL_timer.h>
-
 #include <algorithm>
 #include <vector>
 
+#include "platform/host/clock.h"
 #include "platform/win/win_state.h"
 
 namespace lx::win {
@@ -20,7 +19,7 @@ bool start_timer(HWND hwnd, USHORT id, ULONG ms)
 {
     if (!find_window(hwnd)) return false;
     ms = std::max<ULONG>(ms, 1);
-    uint64_t due = SDL_GetTicks64() + ms;
+    uint64_t due = host::ticks() + ms;
     for (Timer& t : timers()) {
         if (t.hwnd == hwnd && t.id == id) {
             t.interval = ms;
@@ -51,7 +50,7 @@ void forget_timers(HWND hwnd)
 
 bool take_due_timer(HWND filter, QMSG* out)
 {
-    uint64_t now = SDL_GetTicks64();
+    uint64_t now = host::ticks();
     for (Timer& t : timers()) {
         if (t.due > now || !find_window(t.hwnd)) continue;
         if (filter && t.hwnd != filter && top_level_of(t.hwnd) != filter) continue;
@@ -66,7 +65,7 @@ bool take_due_timer(HWND filter, QMSG* out)
 int ms_until_next_timer()
 {
     if (timers().empty()) return -1;
-    uint64_t now = SDL_GetTicks64();
+    uint64_t now = host::ticks();
     uint64_t next = UINT64_MAX;
     for (const Timer& t : timers()) next = std::min(next, t.due);
     return next <= now ? 0 : static_cast<int>(std::min<uint64_t>(next - now, 1 << 30));

@@ -1,7 +1,7 @@
 // The window services' state between calls, all of it in one place with one reset: the classes,
 // the window table, the queue and its timers, focus, capture and activation, the menu in menu mode,
-// paints in progress, the pointer's shape, running dialogs. The host side (SDL, the font, the
-// display's scale) keeps its own, which outlives a session.
+// paints in progress, the pointer's shape, running dialogs. The host side keeps its own
+// (host/host_state.h), which WinTerminate resets too.
 #pragma once
 
 #include <deque>
@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/gpi/surface.h"
+#include "platform/surface.h"
 #include "platform/win/window.h"
 
 namespace lx::win {
@@ -34,7 +34,7 @@ struct Timer {
     HWND hwnd;
     USHORT id;
     ULONG interval;
-    uint64_t due;  // SDL ticks
+    uint64_t due;  // host::ticks()
 };
 
 // A presentation space lent by WinBeginPaint until WinEndPaint.
@@ -45,7 +45,7 @@ struct LentPaint {
     // A window whose origin lies outside its top-level window's pels paints into a copy of its
     // visible part, which goes back at the end; `origin` is where the window starts.
     std::vector<uint32_t> scratch;
-    gpi::Surface scratch_surface{};
+    Surface scratch_surface{};
     POINTL origin{0, 0};
 };
 

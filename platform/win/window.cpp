@@ -112,6 +112,17 @@ Window* window_of_host(uint32_t host_id)
     return nullptr;
 }
 
+void set_window_data(HWND hwnd, std::unique_ptr<WindowData> data)
+{
+    if (Window* w = find_window(hwnd)) w->data = std::move(data);
+}
+
+WindowData* window_data(HWND hwnd)
+{
+    Window* w = find_window(hwnd);
+    return w ? w->data.get() : nullptr;
+}
+
 const WindowClass* find_class(PCSZ name)
 {
     if (!name) return nullptr;

@@ -64,7 +64,7 @@ bool accepts_input(HWND hwnd);          // enabled itself and all its ancestors
 // Deepest visible window under a point of the top-level window (its coordinates).
 HWND window_at(HWND top, LONG x, LONG y);
 
-// Moves and sizes without touching the host window (the host already did it).
+// Moves and sizes (window_pos.cpp); from_host: without touching the host window, which did it.
 void apply_position(HWND hwnd, LONG x, LONG y, LONG cx, LONG cy, USHORT swp, bool from_host);
 void sync_top_level_position(Window& w);  // reads the host window's place into x, y
 
@@ -76,7 +76,7 @@ void validate(HWND hwnd);
 void present_pending();        // puts what was drawn on the screen
 void release_paints();         // presentation spaces a procedure never gave back
 void present_whole(HWND top);  // the host lost the pels: show them again
-gpi::Surface top_level_surface(Window& top);
+Surface top_level_surface(Window& top);
 bool painted_since(HWND hwnd, unsigned mark);
 unsigned paint_mark();
 

@@ -5,17 +5,13 @@
 
 #include "bitmap/layouts.h"
 #include "tests/support/bitmap_file.h"
+#include "tests/support/little_endian.h"
 
 using lx::test::BitmapSpec;
 using lx::test::Os2Bitmap;
+using lx::test::put_u16;
 
 namespace {
-
-void Put16(std::vector<BYTE>& image, size_t at, uint32_t v)
-{
-    image[at] = BYTE(v);
-    image[at + 1] = BYTE(v >> 8);
-}
 
 struct CheckCase {
     const char* what;
@@ -99,64 +95,64 @@ TEST(ImageHoldsBitmap, RefusesWhatDoesNotLieInsideOrCannotBeRead)
         {"bit count 0",
          [] {
              auto f = Grey8(3, 2);
-             Put16(f, 24, 0);
+             put_u16(f, 24, 0);
              return f;
          },
          false},
         {"bit count 2",
          [] {
              auto f = Grey8(3, 2);
-             Put16(f, 24, 2);
+             put_u16(f, 24, 2);
              return f;
          },
          false},
         {"bit count 16",
          [] {
              auto f = Grey8(3, 2);
-             Put16(f, 24, 16);
+             put_u16(f, 24, 16);
              return f;
          },
          false},
         {"bit count 32",
          [] {
              auto f = Grey8(3, 2);
-             Put16(f, 24, 32);
+             put_u16(f, 24, 32);
              return f;
          },
          false},
         {"24 bits claimed over 1-bit data",
          [] {
              auto f = Mono(8, 8);
-             Put16(f, 24, 24);
+             put_u16(f, 24, 24);
              return f;
          },
          false},
         {"planes 0",
          [] {
              auto f = Grey8(3, 2);
-             Put16(f, 22, 0);
+             put_u16(f, 22, 0);
              return f;
          },
          false},
         {"planes 2",
          [] {
              auto f = Grey8(3, 2);
-             Put16(f, 22, 2);
+             put_u16(f, 22, 2);
              return f;
          },
          false},
         {"pixel offset past the end",
          [] {
              auto f = Grey8(3, 2);
-             Put16(f, 10, 2000);
+             put_u16(f, 10, 2000);
              return f;
          },
          false},
         {"cx and cy 65535 in a tiny file",
          [] {
              auto f = Grey8(3, 2);
-             Put16(f, 18, 65535);
-             Put16(f, 20, 65535);
+             put_u16(f, 18, 65535);
+             put_u16(f, 20, 65535);
              return f;
          },
          false},
@@ -165,11 +161,11 @@ TEST(ImageHoldsBitmap, RefusesWhatDoesNotLieInsideOrCannotBeRead)
              // 65535 pels of 24 bits take 196,608 bytes a row; 21,846 rows of that are 2^32 + 131,072.
              std::vector<BYTE> f(26 + 131072, 0);
              f[14] = 12;
-             Put16(f, 10, 26);
-             Put16(f, 18, 65535);
-             Put16(f, 20, 21846);
-             Put16(f, 22, 1);
-             Put16(f, 24, 24);
+             put_u16(f, 10, 26);
+             put_u16(f, 18, 65535);
+             put_u16(f, 20, 21846);
+             put_u16(f, 22, 1);
+             put_u16(f, 24, 24);
              return f;
          },
          false},

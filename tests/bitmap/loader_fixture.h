@@ -16,7 +16,7 @@
 #include "bitmap/loader.h"
 #include "common/lantorix.h"
 #include "platform/dos/testing.h"
-#include "platform/gpi/surface.h"
+#include "platform/gpi/window_ps.h"
 #include "platform/trace.h"
 #include "tests/support/host_tree.h"
 #include "tests/support/memory_ps.h"
@@ -90,7 +90,7 @@ protected:
     // The loaded bitmap's pels, top row first.
     static std::vector<uint32_t> Pels(HBITMAP hbm)
     {
-        lx::gpi::Surface s;
+        lx::Surface s;
         RECTL clip;
         if (GpiSetBitmap(hpsMemory, hbm) == HBM_ERROR || !lx::gpi::ps_target(hpsMemory, &s, &clip)) return {};
         std::vector<uint32_t> pels;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/little_endian.h"
 #include "platform/os2.h"
 #include "platform/trace.h"
 #include "tests/support/host_tree.h"
@@ -104,7 +105,7 @@ TEST_F(FilesTest, FileStatusRecord)
     unsigned char raw[32];
     std::memset(raw, 0xAA, sizeof raw);
     ASSERT_EQ(DosQFileInfo(hf, FIL_STANDARD, reinterpret_cast<PFILESTATUS>(raw), 22), 0);
-    EXPECT_EQ(raw[12] | raw[13] << 8 | raw[14] << 16 | raw[15] << 24, 10);
+    EXPECT_EQ(lx::le32(raw, 12), 10u);  // cbFile
     for (size_t i = 22; i < sizeof raw; ++i) EXPECT_EQ(raw[i], 0xAA);
     FILESTATUS st;
     EXPECT_NE(DosQFileInfo(hf, FIL_STANDARD, &st, 21), 0);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/little_endian.h"
 #include "platform/os2.h"
 #include "tests/support/host_tree.h"
 
@@ -137,10 +138,10 @@ TEST_F(FindTest, RecordLayout)
     std::memset(raw, 0xAA, sizeof raw);
     ASSERT_EQ(DosFindFirst("CAT.BMP", &hdir, 0, reinterpret_cast<PFILEFINDBUF>(raw), 36, &count, 0), 0);
     EXPECT_EQ(count, 1);
-    EXPECT_EQ(raw[20] | raw[21] << 8, 0);
+    EXPECT_EQ(lx::le16(raw, 20), 0);
     EXPECT_EQ(raw[22], 7);
     EXPECT_STREQ(reinterpret_cast<char*>(raw + 23), "CAT.BMP");
-    EXPECT_EQ(raw[12] | raw[13] << 8 | raw[14] << 16 | raw[15] << 24, 3);  // cbFile
+    EXPECT_EQ(lx::le32(raw, 12), 3u);  // cbFile
     for (size_t i = 36; i < sizeof raw; ++i) EXPECT_EQ(raw[i], 0xAA);
 
     count = 1;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/lantorix.h"
+#include "platform/little_endian.h"
 #include "platform/resources.h"
 
 namespace {
@@ -37,11 +38,9 @@ const TemplateItem kOpenItems[] = {
 class OpenTemplate : public testing::Test {
 protected:
     std::span<const uint8_t> bytes = lx::find_resource(RT_DIALOG, IDD_OPEN);
-    uint32_t u16(size_t at) const
-    {
-        return at + 2 <= bytes.size() ? bytes[at] | bytes[at + 1] << 8 : 0xdead0000u;
-    }
-    uint32_t u32(size_t at) const { return u16(at) | u16(at + 2) << 16; }
+    // A field past the end reads as no 16-bit value can.
+    uint32_t u16(size_t at) const { return at + 2 <= bytes.size() ? lx::le16(bytes, at) : 0xdead0000u; }
+    uint32_t u32(size_t at) const { return at + 4 <= bytes.size() ? lx::le32(bytes, at) : 0xdead0000u; }
     std::string text(size_t at, size_t length) const
     {
         if (at + length + 1 > bytes.size()) return "<outside>";
@@ -81,7 +80,7 @@ TEST_F(OpenTemplate, FrameAndTwelveChildrenInCreationOrder)
         EXPECT_EQ(u16(at + 24), want.id);
         EXPECT_EQ(u16(at + 26), 0u);  // no presentation parameters
         if (i == 0)
-            EXPECT_EQ(u32(u16(at + 28)), 0x100u);  // frame creation flags: FCF_DLGBORDER
+            EXPECT_EQ(u32(u16(at + 28)), ULONG{FCF_DLGBORDER});  // frame creation flags
         else
             EXPECT_EQ(u16(at + 28), 0u);
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include "platform/gpi/gpi_state.h"
 #include "platform/trace.h"
 #include "tests/support/memory_ps.h"
 
@@ -171,4 +172,24 @@ TEST(DeviceBitmap, MemoryRefusedByTheHostIsAFailureNotAnAbort)
     setrlimit(RLIMIT_AS, &saved);
     EXPECT_EQ(hbm, 0u);
 #endif
+}
+
+TEST(GpiState, AResetReleasesEveryObjectAndEveryHandleGoesStale)
+{
+    HDC hdc = DevOpenDC(0, OD_MEMORY, "*", 0, nullptr, 0);
+    HPS hps = GpiCreatePS(0, hdc, nullptr, PU_PELS | GPIA_ASSOC);
+    BITMAPINFOHEADER header{12, 4, 4, 1, 32};
+    HBITMAP hbm = GpiCreateBitmap(hps, &header, 0, nullptr, nullptr);
+    ASSERT_NE(GpiSetBitmap(hps, hbm), HBM_ERROR);
+    lx::gpi::reset_state();
+    BITMAPINFOHEADER query{};
+    EXPECT_FALSE(GpiQueryBitmapParameters(hbm, &query));
+    EXPECT_FALSE(GpiDestroyPS(hps));
+    EXPECT_NE(DevCloseDC(hdc), 0u);
+    // What comes after starts from nothing: a context takes a presentation space again.
+    HDC fresh = DevOpenDC(0, OD_MEMORY, "*", 0, nullptr, 0);
+    HPS ps = GpiCreatePS(0, fresh, nullptr, PU_PELS | GPIA_ASSOC);
+    EXPECT_NE(ps, 0u);
+    EXPECT_TRUE(GpiDestroyPS(ps));
+    EXPECT_EQ(DevCloseDC(fresh), 0u);
 }

@@ -188,7 +188,7 @@ TEST(SetBitmapBits, LargeBitmapsSetEveryRowFromItsOwnSource)
         ASSERT_NE(mem.select_new(cx, cy), 0u);
         const LONG first = 3;
         EXPECT_EQ(GpiSetBitmapBits(mem.hps, first, cy, rows.data(), AsInfo(info)), cy - first);
-        lx::gpi::Surface s = mem.surface();
+        lx::Surface s = mem.surface();
         size_t wrong = 0;
         for (uint32_t y = 0; y < cy; ++y) {
             for (uint32_t x = 0; x < cx; ++x) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/little_endian.h"
 #include "resources/rc/parser.h"
 #include "resources/rc/png.h"
 #include "resources/rc/writer.h"
@@ -141,7 +142,7 @@ TEST(Writer, DialogWithNestedItemsNamedClassAndReference)
         "    WC_BUTTON \"\" -1 0 0 1 1 0\n";
     ASSERT_FALSE(lxrc::parse_source(source, "d", test_symbols(), out));
     std::vector<uint8_t> b = lxrc::dialog_template(out.dialogs[0]);
-    auto u16 = [&](size_t at) { return b[at] | b[at + 1] << 8; };
+    auto u16 = [&](size_t at) { return lx::le16(b, at); };
     size_t items = 14, end_of_items = 14 + 4 * 30;
     // Texts "T", ref 5, "x\"y", "", then "MyClass", then the frame flags.
     size_t expected_size = end_of_items + 2 + 4 + 4 + 1 + 8 + 4;

@@ -5,19 +5,14 @@
 #include <vector>
 
 #include "common/lantorix.h"
+#include "platform/little_endian.h"
 #include "platform/resources.h"
 #include "platform/win/dlgtemplate.h"
 
 namespace {
 
-uint16_t u16(std::span<const uint8_t> b, size_t at)
-{
-    return static_cast<uint16_t>(b[at] | b[at + 1] << 8);
-}
-uint32_t u32(std::span<const uint8_t> b, size_t at)
-{
-    return u16(b, at) | static_cast<uint32_t>(u16(b, at + 2)) << 16;
-}
+using lx::le16;
+using lx::le32;
 
 TEST(Pointer, HeaderOfThe288ByteIcon)
 {
@@ -36,7 +31,7 @@ TEST(Pointer, HeaderOfThe288ByteIcon)
         {10, 4, 32, "offBits"}, {14, 4, 12, "cbFix"},   {18, 2, 32, "cx"},
         {20, 2, 64, "cy"},      {22, 2, 1, "cPlanes"},  {24, 2, 1, "cBitCount"},
     };
-    for (const auto& f : fields) EXPECT_EQ(f.width == 4 ? u32(b, f.at) : u16(b, f.at), f.value) << f.what;
+    for (const auto& f : fields) EXPECT_EQ(f.width == 4 ? le32(b, f.at) : le16(b, f.at), f.value) << f.what;
     const uint8_t colours[6] = {0, 0, 0, 255, 255, 255};
     for (size_t i = 0; i < 6; ++i) EXPECT_EQ(b[26 + i], colours[i]) << "colour byte " << i;
 }
@@ -79,14 +74,14 @@ struct MenuEntry {
 void read_menu(std::span<const uint8_t> b, int level, std::vector<MenuEntry>& out)
 {
     ASSERT_GE(b.size(), 10u);
-    ASSERT_EQ(u16(b, 0), b.size()) << "cb at level " << level;
-    EXPECT_EQ(u16(b, 2), 0) << "version";
-    EXPECT_EQ(u16(b, 4), 850) << "code page";
-    ASSERT_EQ(u16(b, 6), 10) << "offItems";
+    ASSERT_EQ(le16(b, 0), b.size()) << "cb at level " << level;
+    EXPECT_EQ(le16(b, 2), 0) << "version";
+    EXPECT_EQ(le16(b, 4), 850) << "code page";
+    ASSERT_EQ(le16(b, 6), 10) << "offItems";
     size_t pos = 10;
-    for (USHORT i = 0; i < u16(b, 8); ++i) {
+    for (USHORT i = 0; i < le16(b, 8); ++i) {
         ASSERT_LE(pos + 6, b.size());
-        MenuEntry e{level, u16(b, pos), u16(b, pos + 2), u16(b, pos + 4), ""};
+        MenuEntry e{level, le16(b, pos), le16(b, pos + 2), le16(b, pos + 4), ""};
         pos += 6;
         if (e.style & MIS_TEXT) {
             while (pos < b.size() && b[pos] != 0) e.text += static_cast<char>(b[pos++]);
@@ -96,7 +91,7 @@ void read_menu(std::span<const uint8_t> b, int level, std::vector<MenuEntry>& ou
         out.push_back(e);
         if (e.style & MIS_SUBMENU) {
             ASSERT_LE(pos + 2, b.size());
-            size_t cb = u16(b, pos);
+            size_t cb = le16(b, pos);
             ASSERT_LE(pos + cb, b.size());
             read_menu(b.subspan(pos, cb), level + 1, out);
             pos += cb;
@@ -138,7 +133,8 @@ void expect_dialog(USHORT id, USHORT cb_template, std::span<const ItemRow> rows)
     auto b = lx::find_resource(RT_DIALOG, id);
     ASSERT_EQ(b.size(), cb_template);
     const USHORT header[] = {cb_template, 0, 850, 14, 1, 0xFFFF, 0};
-    for (size_t i = 0; i < std::size(header); ++i) EXPECT_EQ(u16(b, i * 2), header[i]) << "header word " << i;
+    for (size_t i = 0; i < std::size(header); ++i)
+        EXPECT_EQ(le16(b, i * 2), header[i]) << "header word " << i;
 
     auto t = lx::win::read_dialog_template(b);
     ASSERT_TRUE(t.has_value());
@@ -185,11 +181,11 @@ TEST(Dialog, AboutTemplate)
     auto b = lx::find_resource(RT_DIALOG, IDD_ABOUT);
     ASSERT_EQ(b.size(), 381u);
     // The icon reference: 0xFF and the id, three bytes, then the zero.
-    size_t icon_text = u16(b, 14 + 2 * 30 + 10);
-    EXPECT_EQ(u16(b, 14 + 2 * 30 + 8), 3);
+    size_t icon_text = le16(b, 14 + 2 * 30 + 10);
+    EXPECT_EQ(le16(b, 14 + 2 * 30 + 8), 3);
     ASSERT_LE(icon_text + 4, b.size());
     EXPECT_EQ(b[icon_text], 0xFF);
-    EXPECT_EQ(u16(b, icon_text + 1), 1);
+    EXPECT_EQ(le16(b, icon_text + 1), 1);
     EXPECT_EQ(b[icon_text + 3], 0);
 }
 

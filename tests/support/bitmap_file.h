@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/little_endian.h"
 #include "platform/os2.h"
+#include "tests/support/little_endian.h"
 
 namespace lx::test {
 
@@ -28,23 +30,19 @@ inline size_t RowBytes(uint32_t cx, uint32_t bits)
 inline std::vector<BYTE> Os2Bitmap(const BitmapSpec& picture)
 {
     std::vector<BYTE> file(26, 0);
-    auto put16 = [&](size_t at, uint32_t v) {
-        file[at] = BYTE(v);
-        file[at + 1] = BYTE(v >> 8);
-    };
     file[0] = 'B';
     file[1] = 'M';
     file[14] = 12;
-    put16(18, picture.cx);
-    put16(20, picture.cy);
-    put16(22, 1);
-    put16(24, picture.bits);
+    put_u16(file, 18, picture.cx);
+    put_u16(file, 20, picture.cy);
+    put_u16(file, 22, 1);
+    put_u16(file, 24, picture.bits);
     for (uint32_t c : picture.colours) {
         file.push_back(BYTE(c));
         file.push_back(BYTE(c >> 8));
         file.push_back(BYTE(c >> 16));
     }
-    put16(10, uint32_t(file.size()));
+    put_u16(file, 10, uint32_t(file.size()));
     size_t row_bytes = RowBytes(picture.cx, picture.bits);
     for (int y = 0; y < picture.cy; ++y) {
         std::vector<BYTE> row(row_bytes, 0);
@@ -61,20 +59,16 @@ inline std::vector<BYTE> Os2Bitmap(const BitmapSpec& picture)
         }
         file.insert(file.end(), row.begin(), row.end());
     }
-    uint32_t size = uint32_t(file.size());
-    put16(2, size);
-    put16(4, size >> 16);
+    put_u32(file, 2, uint32_t(file.size()));
     return file;
 }
 
 // The same file in the short-header layout: bytes 14-17 removed, the pixel offset 4 less.
 inline std::vector<BYTE> ShortHeader(std::vector<BYTE> file)
 {
-    uint32_t offset = file[10] | (file[11] << 8);
+    uint32_t offset = le16(file, 10);
     file.erase(file.begin() + 14, file.begin() + 18);
-    offset -= 4;
-    file[10] = BYTE(offset);
-    file[11] = BYTE(offset >> 8);
+    put_u16(file, 10, offset - 4);
     return file;
 }
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/gpi/surface.h"
+#include "platform/gpi/window_ps.h"
 #include "platform/os2.h"
 
 namespace lx::test {
@@ -39,9 +39,9 @@ struct MemoryPs {
         if (previous != 0 && previous != HBM_ERROR) GpiDeleteBitmap(previous);
         return hbm;
     }
-    gpi::Surface surface() const
+    lx::Surface surface() const
     {
-        gpi::Surface s;
+        lx::Surface s;
         RECTL clip;
         gpi::ps_target(hps, &s, &clip);
         return s;

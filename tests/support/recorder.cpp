@@ -1,5 +1,7 @@
 #include "tests/support/recorder.h"
 
+#include <algorithm>
+
 namespace lx::test {
 
 std::vector<Received>& received()
@@ -13,11 +15,11 @@ void record(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
     received().push_back({hwnd, msg, reinterpret_cast<uintptr_t>(mp1), reinterpret_cast<uintptr_t>(mp2)});
 }
 
-std::vector<USHORT> messages_of(HWND hwnd)
+std::vector<Received> received_by(HWND hwnd, std::initializer_list<USHORT> msgs)
 {
-    std::vector<USHORT> out;
+    std::vector<Received> out;
     for (const Received& r : received()) {
-        if (r.hwnd == hwnd) out.push_back(r.msg);
+        if (r.hwnd == hwnd && std::find(msgs.begin(), msgs.end(), r.msg) != msgs.end()) out.push_back(r);
     }
     return out;
 }

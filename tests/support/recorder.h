@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <ostream>
 #include <vector>
 
@@ -21,8 +22,9 @@ struct Received {
 // The log, in the order the messages came; a test clears it before what it looks at.
 std::vector<Received>& received();
 void record(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
-// The messages one window received; the messages of one kind, whichever window received them.
-std::vector<USHORT> messages_of(HWND hwnd);
+// What one window received, of the messages named; the messages of one kind, whichever window
+// received them. support/sequence.h compares them with tables.
+std::vector<Received> received_by(HWND hwnd, std::initializer_list<USHORT> msgs);
 std::vector<Received> only(USHORT msg);
 // How many of a kind one window received.
 size_t count_of(HWND hwnd, USHORT msg);

@@ -3,14 +3,9 @@
 #include <span>
 
 #include "platform/resources.h"
+#include "tests/support/little_endian.h"
 
 namespace lx::test {
-
-void put_u16(std::vector<uint8_t>& b, size_t at, uint32_t v)
-{
-    b[at] = static_cast<uint8_t>(v);
-    b[at + 1] = static_cast<uint8_t>(v >> 8);
-}
 
 std::vector<uint8_t> build_template(const std::vector<TemplateItem>& items, ULONG frame_flags,
                                     USHORT focus_item, TemplateLayout* layout)
@@ -25,7 +20,7 @@ std::vector<uint8_t> build_template(const std::vector<TemplateItem>& items, ULON
         b.push_back(0);
     }
     size_t ctl = b.size();
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(frame_flags >> (8 * i)));
+    append_u32(b, frame_flags);
 
     put_u16(b, 0, static_cast<uint32_t>(b.size()));
     put_u16(b, 2, 0);
@@ -88,31 +83,18 @@ void add_test_dialog()
     add_resources(std::span(&entry, 1));
 }
 
-namespace {
-void add16(std::vector<uint8_t>& b, USHORT v)
-{
-    b.push_back(static_cast<uint8_t>(v));
-    b.push_back(static_cast<uint8_t>(v >> 8));
-}
-void add32(std::vector<uint8_t>& b, ULONG v)
-{
-    add16(b, static_cast<USHORT>(v));
-    add16(b, static_cast<USHORT>(v >> 16));
-}
-}  // namespace
-
 std::vector<uint8_t> menu_template(const std::vector<MenuSpec>& items)
 {
     std::vector<uint8_t> b;
-    add16(b, 0);
-    add16(b, 0);
-    add16(b, 850);
-    add16(b, 10);
-    add16(b, static_cast<USHORT>(items.size()));
+    append_u16(b, 0);
+    append_u16(b, 0);
+    append_u16(b, 850);
+    append_u16(b, 10);
+    append_u16(b, static_cast<USHORT>(items.size()));
     for (const MenuSpec& item : items) {
-        add16(b, item.style);
-        add16(b, item.attribute);
-        add16(b, item.id);
+        append_u16(b, item.style);
+        append_u16(b, item.attribute);
+        append_u16(b, item.id);
         if (item.style & MIS_TEXT) {
             b.insert(b.end(), item.text.begin(), item.text.end());
             b.push_back(0);
@@ -130,11 +112,11 @@ std::vector<uint8_t> file_menu_template()
 {
     return menu_template({{MIS_TEXT | MIS_SUBMENU,
                            0,
-                           1,
+                           kMenuFile,
                            "~File",
-                           {{MIS_TEXT, 0, 10, "~Open...", {}},
+                           {{MIS_TEXT, 0, kMenuOpen, "~Open...", {}},
                             {MIS_SEPARATOR, MIA_DISABLED, 0, "", {}},
-                            {MIS_TEXT, 0, 11, "A~bout Lantorix...", {}}}}});
+                            {MIS_TEXT, 0, kMenuAbout, "A~bout Lantorix...", {}}}}});
 }
 
 std::vector<uint8_t> pointer_file()
@@ -142,15 +124,15 @@ std::vector<uint8_t> pointer_file()
     std::vector<uint8_t> b;
     b.push_back('I');
     b.push_back('C');
-    add32(b, 288);
-    add16(b, 16);
-    add16(b, 16);
-    add32(b, 32);
-    add32(b, 12);
-    add16(b, 32);
-    add16(b, 64);
-    add16(b, 1);
-    add16(b, 1);
+    append_u32(b, 288);
+    append_u16(b, 16);
+    append_u16(b, 16);
+    append_u32(b, 32);
+    append_u32(b, 12);
+    append_u16(b, 32);
+    append_u16(b, 64);
+    append_u16(b, 1);
+    append_u16(b, 1);
     for (int i = 0; i < 3; ++i) b.push_back(0);
     for (int i = 0; i < 3; ++i) b.push_back(255);
     // XOR mask (rows 0-31, bottom first): white square rows 8-23, columns 8-23.

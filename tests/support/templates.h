@@ -29,7 +29,6 @@ struct TemplateLayout {
 // The frame first, then its children in order; the frame gets FCF flags as control data.
 std::vector<uint8_t> build_template(const std::vector<TemplateItem>& items, ULONG frame_flags,
                                     USHORT focus_item = 0xffff, TemplateLayout* layout = nullptr);
-void put_u16(std::vector<uint8_t>& b, size_t at, uint32_t v);
 // Offsets of the fields of item i.
 size_t item_field(size_t i, size_t field_offset);
 
@@ -49,7 +48,8 @@ struct MenuSpec {
     std::vector<MenuSpec> submenu;
 };
 std::vector<uint8_t> menu_template(const std::vector<MenuSpec>& items);
-// The frame's menu: File with Open..., a separator, About.
+// The frame's menu: File with Open..., a separator, About; with these ids.
+inline constexpr USHORT kMenuFile = 1, kMenuOpen = 10, kMenuAbout = 11;
 std::vector<uint8_t> file_menu_template();
 // A 288-byte pointer file whose picture is a white square (rows 8-23, columns 8-23) on black,
 // with a transparent left half of the top row.

@@ -1,5 +1,6 @@
 #include "tests/support/win_test.h"
 
+#include "common/lantorix.h"
 #include "platform/resources.h"
 
 namespace lx::test {
@@ -11,8 +12,8 @@ void WinTest::SetUp()
     hmq = WinCreateMsgQueue(hab, 0);
     menu_bytes = file_menu_template();
     icon_bytes = pointer_file();
-    ResourceEntry entries[] = {{RT_MENU, 1, menu_bytes.data(), menu_bytes.size()},
-                               {RT_POINTER, 1, icon_bytes.data(), icon_bytes.size()}};
+    ResourceEntry entries[] = {{RT_MENU, ID_RESOURCES, menu_bytes.data(), menu_bytes.size()},
+                               {RT_POINTER, ID_RESOURCES, icon_bytes.data(), icon_bytes.size()}};
     add_resources(entries);
     WinRegisterClass(hab, "Rec", erasing_proc, CS_SIZEREDRAW, 0);
 }
@@ -25,8 +26,8 @@ void WinTest::TearDown()
 
 HWND WinTest::make_std_window(HWND* client)
 {
-    ULONG flags = 0x4C3F;
-    return WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "Rec", nullptr, 0, 0, 1, client);
+    ULONG flags = FCF_LANTORIX;
+    return WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "Rec", nullptr, 0, 0, ID_RESOURCES, client);
 }
 
 void WinTest::key(SDL_Keycode k, Uint16 mod, const char* text)

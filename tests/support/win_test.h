@@ -20,7 +20,8 @@ class WinTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
-    // The standard frame of the program (flags 0x4C3F) with a recording client of class "Rec".
+    // The standard frame of the program (FCF_LANTORIX, the test resources as ID_RESOURCES) with a
+    // recording client of class "Rec".
     HWND make_std_window(HWND* client);
     void idle() { lx::win::testing::run_until_idle(hab); }
     // Host input (support/host_input.h), then idle().

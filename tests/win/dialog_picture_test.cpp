@@ -23,7 +23,7 @@ void paint_everything()
     while (WinPeekMsg(0, &qmsg, 0, WM_PAINT, WM_PAINT, PM_REMOVE)) WinDispatchMsg(0, &qmsg);
 }
 
-void save_bmp(const gpi::Surface& s, const std::string& path)
+void save_bmp(const lx::Surface& s, const std::string& path)
 {
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormatFrom(
         s.top, s.cx, s.cy, 32, static_cast<int>(s.stride * 4), SDL_PIXELFORMAT_RGB888);
@@ -33,7 +33,7 @@ void save_bmp(const gpi::Surface& s, const std::string& path)
 }
 
 // The colours inside a child's rectangle of the dialog.
-std::set<uint32_t> colours_in(const gpi::Surface& s, HWND child)
+std::set<uint32_t> colours_in(const lx::Surface& s, HWND child)
 {
     RECTL r = win::window_rect_in_parent(child);
     std::set<uint32_t> seen;
@@ -43,13 +43,13 @@ std::set<uint32_t> colours_in(const gpi::Surface& s, HWND child)
     return seen;
 }
 
-uint32_t pel(const gpi::Surface& s, HWND child, LONG dx, LONG dy)
+uint32_t pel(const lx::Surface& s, HWND child, LONG dx, LONG dy)
 {
     RECTL r = win::window_rect_in_parent(child);
     return s.row(r.yBottom + dy)[r.xLeft + dx];
 }
 
-int dark_pels(const gpi::Surface& s, const RECTL& r)
+int dark_pels(const lx::Surface& s, const RECTL& r)
 {
     int dark = 0;
     for (LONG y = r.yBottom; y < r.yTop; ++y)
@@ -57,7 +57,7 @@ int dark_pels(const gpi::Surface& s, const RECTL& r)
     return dark;
 }
 
-std::vector<uint32_t> field_pels(const gpi::Surface& s, HWND field)
+std::vector<uint32_t> field_pels(const lx::Surface& s, HWND field)
 {
     RECTL r = win::window_rect_in_parent(field);
     std::vector<uint32_t> pels;
@@ -82,7 +82,7 @@ TEST_F(Picture, ShowsFocusSelectionAndTheDefaultButton)
     run({Focus(kDirList),
          [](HWND dlg) {
              paint_everything();
-             gpi::Surface s = win::testing::framebuffer(dlg);
+             lx::Surface s = win::testing::framebuffer(dlg);
              ASSERT_NE(s.top, nullptr);
              save_bmp(s, std::string(LX_PICTURE_DIR) + "/dialog.bmp");
 
@@ -100,14 +100,14 @@ TEST_F(Picture, ShowsFocusSelectionAndTheDefaultButton)
          Press(VK_BACKTAB),  // to the entry field, its text selected
          [](HWND dlg) {
              paint_everything();
-             gpi::Surface s = win::testing::framebuffer(dlg);
+             lx::Surface s = win::testing::framebuffer(dlg);
              save_bmp(s, std::string(LX_PICTURE_DIR) + "/dialog-entry.bmp");
              EXPECT_TRUE(colours_in(s, item(dlg, kFileName)).count(win::style::colour::highlight));
              WinSetFocus(HWND_DESKTOP, item(dlg, DID_CANCEL));
          },
          [](HWND dlg) {
              paint_everything();
-             gpi::Surface s = win::testing::framebuffer(dlg);
+             lx::Surface s = win::testing::framebuffer(dlg);
              save_bmp(s, std::string(LX_PICTURE_DIR) + "/dialog-button.bmp");
              // The focused push button takes the default emphasis from Open.
              EXPECT_EQ(pel(s, item(dlg, DID_CANCEL), 1, 8), win::style::colour::dark);
@@ -121,7 +121,7 @@ TEST_F(Picture, ShowsFocusSelectionAndTheDefaultButton)
          Press(VK_END),
          [&](HWND dlg) {
              paint_everything();
-             gpi::Surface s = win::testing::framebuffer(dlg);
+             lx::Surface s = win::testing::framebuffer(dlg);
              save_bmp(s, std::string(LX_PICTURE_DIR) + "/dialog-scrolled.bmp");
              at_end = field_pels(s, item(dlg, kFileName));
              RECTL r = win::window_rect_in_parent(item(dlg, kFileName));

@@ -134,7 +134,7 @@ TEST_F(LX_TEST_SUITE, TheOpenDialogAndItsItemsGrowByTheScale)
 TEST_F(LX_TEST_SUITE, TheDialogBorderIsMadeOfLinesOfTheScalesWholePart)
 {
     run({[&](HWND d) {
-            gpi::Surface s = win::testing::framebuffer(d);
+            lx::Surface s = win::testing::framebuffer(d);
             ASSERT_NE(s.top, nullptr);
             LONG y = s.cy / 2;
             for (LONG i = 0; i < 3 * kWhole; ++i) {
@@ -162,7 +162,7 @@ TEST_F(LX_TEST_SUITE, TheAboutIconIsMagnifiedByTheScalesWholePart)
             constexpr LONG n = win::PointerImage::kSize;
             ASSERT_EQ(b.cx, n * kWhole);
             ASSERT_EQ(b.cy, n * kWhole);
-            gpi::Surface s = win::testing::framebuffer(d);
+            lx::Surface s = win::testing::framebuffer(d);
             int wrong = 0;
             for (LONG y = 0; y < n * kWhole; ++y) {
                 for (LONG x = 0; x < n * kWhole; ++x) {
@@ -195,7 +195,7 @@ TEST_F(LX_TEST_SUITE, TextIsRenderedAtTheScaledSizeNotMagnified)
 {
     if (kWhole != kScale) GTEST_SKIP() << "no whole magnification to tell apart";
     run({[&](HWND d) {
-            gpi::Surface s = win::testing::framebuffer(d);
+            lx::Surface s = win::testing::framebuffer(d);
             RECTL heading = win::window_rect_in_parent(win::child_at(d, 0));  // "Open File"
             int ink = 0, split_blocks = 0;
             for (LONG y = heading.yBottom; y + kWhole <= heading.yTop; y += kWhole) {

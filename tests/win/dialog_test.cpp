@@ -10,6 +10,8 @@
 #include "platform/trace.h"
 #include "platform/win/internal.h"
 #include "tests/support/dialog_driver.h"
+#include "tests/support/little_endian.h"
+#include "tests/support/sequence.h"
 #include "tests/support/templates.h"
 
 namespace lx::test {
@@ -85,15 +87,16 @@ TEST_F(Scenario, DismissedDuringInitDialogIsNeverShown)
     EXPECT_EQ(focus(), owner_client);
 }
 
+// The template names no focus item: the candidate that WM_INITDLG carries is the first tab stop.
 TEST_F(Scenario, InitDialogGetsTheFocusCandidate)
 {
-    HWND candidate = 0, expected = 0;
+    HWND dialog = 0, entry = 0;
     run({[&](HWND dlg) {
-            expected = item(dlg, kFileName);
-            WinDismissDlg(dlg, 0);
-        }},
-        [&](HWND dlg) { candidate = item(dlg, kFileName); });
-    EXPECT_EQ(candidate, expected);
+        dialog = dlg;
+        entry = item(dlg, kFileName);
+        WinDismissDlg(dlg, 0);
+    }});
+    EXPECT_TRUE(sequence_matches(only(WM_INITDLG), {{dialog, WM_INITDLG, MPFROMHWND(entry)}}));
 }
 
 TEST_F(Scenario, TabAndShiftTabGoRoundTheTabStopsInTemplateOrder)

@@ -5,6 +5,8 @@
 #include <functional>
 #include <random>
 
+#include "platform/little_endian.h"
+#include "tests/support/little_endian.h"
 #include "tests/support/templates.h"
 
 namespace lx::win {
@@ -99,8 +101,7 @@ TEST(DialogTemplate, NamedClass)
     auto bytes = build_template(about_like_items(), 0);
     // Turn item 1's text "Lantorix" into its class name.
     put_u16(bytes, item_field(1, 4), 8);
-    put_u16(bytes, item_field(1, 6),
-            static_cast<USHORT>(bytes[item_field(1, 10)] | bytes[item_field(1, 11)] << 8));
+    put_u16(bytes, item_field(1, 6), lx::le16(bytes, item_field(1, 10)));
     auto t = read_dialog_template(bytes);
     ASSERT_TRUE(t);
     EXPECT_EQ(t->items[1].predefined_class, nullptr);

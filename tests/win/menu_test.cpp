@@ -2,6 +2,7 @@
 #include "platform/host/font.h"
 #include "platform/win/internal.h"
 #include "platform/win/menu_template.h"
+#include "tests/support/sequence.h"
 #include "tests/support/win_test.h"
 
 namespace lx::win {
@@ -68,16 +69,15 @@ protected:
         idle();
         received().clear();
     }
-    std::vector<USHORT> commands()
+    std::vector<Received> commands() { return received_by(client, {WM_COMMAND}); }
+    // A menu item's command as the client gets it, chosen with the keys or the pointer.
+    Row chosen_by_key(USHORT id) const
     {
-        std::vector<USHORT> ids;
-        for (const Received& r : only(WM_COMMAND)) {
-            if (r.hwnd == client) {
-                EXPECT_EQ(SHORT1FROMMP(reinterpret_cast<MPARAM>(r.mp2)), CMDSRC_MENU);
-                ids.push_back(SHORT1FROMMP(reinterpret_cast<MPARAM>(r.mp1)));
-            }
-        }
-        return ids;
+        return {client, WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_MENU, FALSE)};
+    }
+    Row chosen_by_pointer(USHORT id) const
+    {
+        return {client, WM_COMMAND, MPFROMSHORT(id), MPFROM2SHORT(CMDSRC_MENU, TRUE)};
     }
     // The pulled-down menu: the top-level window made after the frame, if any.
     HWND popup() { return WinQueryWindow(frame, QW_PREV, FALSE); }
@@ -128,7 +128,9 @@ TEST_P(MenuKeyTest, KeyboardPath)
         key(s.sym, s.mod, s.text);
     }
     idle();
-    EXPECT_EQ(commands(), GetParam().commands) << GetParam().name;
+    std::vector<Row> expected;
+    for (USHORT id : GetParam().commands) expected.push_back(chosen_by_key(id));
+    EXPECT_TRUE(sequence_matches(commands(), expected)) << GetParam().name;
 }
 
 const KeyStep kAltDown{SDLK_LALT, KMOD_LALT, nullptr};
@@ -148,21 +150,21 @@ KeyStep letter(SDL_Keycode k, const char* t)
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, MenuKeyTest,
-    ::testing::Values(KeyPath{"AltF_O", {kAltF, letter(SDLK_o, "o")}, {10}},
-                      KeyPath{"AltF_B", {kAltF, letter(SDLK_b, "b")}, {11}},
-                      KeyPath{"AltF_Enter_takes_the_first", {kAltF, kEnter}, {10}},
-                      KeyPath{"AltF_Down_skips_the_separator", {kAltF, kDown, kEnter}, {11}},
-                      KeyPath{"AltF_Up_wraps", {kAltF, kUp, kEnter}, {11}},
-                      KeyPath{"AltF_End_Home", {kAltF, kEnd, kHome, kEnter}, {10}},
-                      KeyPath{"AltF_End", {kAltF, kEnd, kEnter}, {11}},
-                      KeyPath{"F10_Down_Enter", {kF10, kDown, kEnter}, {10}},
-                      KeyPath{"F10_Enter_Down_Enter", {kF10, kEnter, kDown, kEnter}, {11}},
-                      KeyPath{
-                          "LoneAlt_F_O", {kAltDown, kAltUp, letter(SDLK_f, "f"), letter(SDLK_o, "o")}, {10}},
-                      KeyPath{"AltF_Esc_Enter_Enter", {kAltF, kEsc, kEnter, kEnter}, {10}},  // the bar stays
-                      KeyPath{"AltF_Esc_Esc", {kAltF, kEsc, kEsc, letter(SDLK_o, "o")}, {}},
-                      KeyPath{"F10_F10", {kF10, kF10, letter(SDLK_f, "f"), letter(SDLK_o, "o")}, {}},
-                      KeyPath{"unknown_mnemonic", {kAltF, letter(SDLK_z, "z"), kEsc, kEsc}, {}}),
+    ::testing::Values(
+        KeyPath{"AltF_O", {kAltF, letter(SDLK_o, "o")}, {kMenuOpen}},
+        KeyPath{"AltF_B", {kAltF, letter(SDLK_b, "b")}, {kMenuAbout}},
+        KeyPath{"AltF_Enter_takes_the_first", {kAltF, kEnter}, {kMenuOpen}},
+        KeyPath{"AltF_Down_skips_the_separator", {kAltF, kDown, kEnter}, {kMenuAbout}},
+        KeyPath{"AltF_Up_wraps", {kAltF, kUp, kEnter}, {kMenuAbout}},
+        KeyPath{"AltF_End_Home", {kAltF, kEnd, kHome, kEnter}, {kMenuOpen}},
+        KeyPath{"AltF_End", {kAltF, kEnd, kEnter}, {kMenuAbout}},
+        KeyPath{"F10_Down_Enter", {kF10, kDown, kEnter}, {kMenuOpen}},
+        KeyPath{"F10_Enter_Down_Enter", {kF10, kEnter, kDown, kEnter}, {kMenuAbout}},
+        KeyPath{"LoneAlt_F_O", {kAltDown, kAltUp, letter(SDLK_f, "f"), letter(SDLK_o, "o")}, {kMenuOpen}},
+        KeyPath{"AltF_Esc_Enter_Enter", {kAltF, kEsc, kEnter, kEnter}, {kMenuOpen}},  // the bar stays
+        KeyPath{"AltF_Esc_Esc", {kAltF, kEsc, kEsc, letter(SDLK_o, "o")}, {}},
+        KeyPath{"F10_F10", {kF10, kF10, letter(SDLK_f, "f"), letter(SDLK_o, "o")}, {}},
+        KeyPath{"unknown_mnemonic", {kAltF, letter(SDLK_z, "z"), kEsc, kEsc}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A frame made without a size has an action bar that has never been laid out or painted.
@@ -208,7 +210,7 @@ TEST_F(MenuTest, ClickOnFileOpensThePullDownAndAClickOnAnItemChoosesIt)
     EXPECT_EQ(pr.yTop, br.yBottom + window_rect_in_parent(bar).yBottom);  // right under the bar
     POINTL about = row_centre(2);
     click(popup(), about.x, about.y);
-    EXPECT_EQ(commands(), (std::vector<USHORT>{11}));
+    EXPECT_TRUE(sequence_matches(commands(), {chosen_by_pointer(kMenuAbout)}));
     EXPECT_EQ(popup(), 0u);
     EXPECT_EQ(WinQueryFocus(HWND_DESKTOP, FALSE), client);
     EXPECT_EQ(WinQueryCapture(HWND_DESKTOP, FALSE), 0u);
@@ -246,7 +248,7 @@ TEST_F(MenuTest, ASecondClickOnFileClosesAndPressDragReleaseChooses)
     POINTL open = row_centre(0);
     move(popup(), open.x, open.y);
     button(popup(), open.x, open.y, false);
-    EXPECT_EQ(commands(), (std::vector<USHORT>{10}));
+    EXPECT_TRUE(sequence_matches(commands(), {chosen_by_pointer(kMenuOpen)}));
 }
 
 TEST_F(MenuTest, ThePullDownShowsItsItems)
@@ -254,7 +256,7 @@ TEST_F(MenuTest, ThePullDownShowsItsItems)
     key(SDLK_f, KMOD_LALT, "f");
     ASSERT_NE(popup(), 0u);
     idle();
-    gpi::Surface fb = framebuffer(popup());
+    lx::Surface fb = framebuffer(popup());
     ASSERT_GT(fb.cx, 0);
     POINTL open = row_centre(0);
     int highlight = 0, dark_in_about = 0;
@@ -276,7 +278,7 @@ TEST_F(MenuTest, APointerRestingOverThePullDownLeavesTheKeysTheirChoice)
     move(popup(), about.x, about.y);
     key(SDLK_RETURN, 0, nullptr);
     idle();
-    EXPECT_EQ(commands(), (std::vector<USHORT>{10}));
+    EXPECT_TRUE(sequence_matches(commands(), {chosen_by_key(kMenuOpen)}));
 
     key(SDLK_f, KMOD_LALT, "f");
     ASSERT_NE(popup(), 0u);
@@ -284,7 +286,7 @@ TEST_F(MenuTest, APointerRestingOverThePullDownLeavesTheKeysTheirChoice)
     move(popup(), about.x + 3, about.y);  // moved: now the pointer chooses
     key(SDLK_RETURN, 0, nullptr);
     idle();
-    EXPECT_EQ(commands(), (std::vector<USHORT>{10, 11}));
+    EXPECT_TRUE(sequence_matches(commands(), {chosen_by_key(kMenuOpen), chosen_by_key(kMenuAbout)}));
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST(PointerImage, DrawsOverTheBackgroundWithTransparency)
     auto img = decode_pointer(pointer_file());
     ASSERT_TRUE(img);
     std::vector<uint32_t> pels(40 * 40, 0x123456);
-    gpi::Surface s{pels.data(), 40, 40, 40};
+    lx::Surface s{pels.data(), 40, 40, 40};
     img->draw(s, RECTL{0, 0, 40, 40}, 4, 4);
     EXPECT_EQ(s.row(4 + 10)[4 + 10], 0xffffffu);
     EXPECT_EQ(s.row(4 + 2)[4 + 2], 0x000000u);

@@ -25,7 +25,7 @@ TEST_P(StyleClip, DrawsOnlyInsideTheClip)
 {
     constexpr uint32_t kUntouched = 0x00abcdef;
     std::vector<uint32_t> pels(60 * 40, kUntouched);
-    gpi::Surface s{pels.data(), 60, 40, 60};
+    lx::Surface s{pels.data(), 60, 40, 60};
     RECTL clip{10, 5, 50, 30};
     // Rectangles inside, across the clip, and far outside the surface.
     for (RECTL r : {RECTL{12, 8, 48, 28}, RECTL{-20, -10, 30, 20}, RECTL{40, 25, 200, 300},
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StyleText, UnderlinesTheMnemonicAndDrawsNoTilde)
 {
     std::vector<uint32_t> with(100 * 20, 0xffffff), without(100 * 20, 0xffffff);
-    gpi::Surface a{with.data(), 100, 20, 100}, b{without.data(), 100, 20, 100};
+    lx::Surface a{with.data(), 100, 20, 100}, b{without.data(), 100, 20, 100};
     RECTL r{0, 0, 100, 20};
     text(Canvas{a, r}, r, "~File", 0, Align::left, true);
     text(Canvas{b, r}, r, "File", 0, Align::left, false);

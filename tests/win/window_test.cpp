@@ -2,10 +2,12 @@
 // keyboard and mouse input, timers and nested loops.
 #include <algorithm>
 
-#include "platform/gpi/surface.h"
+#include "common/lantorix.h"
+#include "platform/gpi/window_ps.h"
 #include "platform/host/font.h"
 #include "platform/win/internal.h"
 #include "platform/win/style.h"
+#include "tests/support/sequence.h"
 #include "tests/support/win_test.h"
 
 namespace lx::win {
@@ -15,14 +17,9 @@ using namespace lx::test;
 using lx::win::testing::framebuffer;
 using lx::win::testing::host_window_id;
 
-std::vector<USHORT> lifecycle_of(HWND hwnd)
+std::vector<Received> lifecycle_of(HWND hwnd)
 {
-    std::vector<USHORT> out;
-    for (USHORT m : messages_of(hwnd)) {
-        if (m == WM_CREATE || m == WM_SIZE || m == WM_PAINT || m == WM_CLOSE || m == WM_DESTROY)
-            out.push_back(m);
-    }
-    return out;
+    return received_by(hwnd, {WM_CREATE, WM_SIZE, WM_PAINT, WM_CLOSE, WM_DESTROY});
 }
 
 TEST_F(WinTest, StdWindowSendsCreateAndSizeToTheClientBeforeItReturns)
@@ -31,13 +28,12 @@ TEST_F(WinTest, StdWindowSendsCreateAndSizeToTheClientBeforeItReturns)
     HWND frame = make_std_window(&client);
     ASSERT_NE(frame, 0u);
     ASSERT_NE(client, 0u);
-    EXPECT_EQ(lifecycle_of(client), (std::vector<USHORT>{WM_CREATE, WM_SIZE}));
     RECTL frame_rect, client_rect;
     WinQueryWindowRect(frame, &frame_rect);
     WinQueryWindowRect(client, &client_rect);
-    Received size = only(WM_SIZE).back();
-    EXPECT_EQ(SHORT1FROMMP(size.mp2), client_rect.xRight);
-    EXPECT_EQ(SHORT2FROMMP(size.mp2), client_rect.yTop);
+    MPARAM client_size = MPFROM2SHORT(client_rect.xRight, client_rect.yTop);
+    EXPECT_TRUE(
+        sequence_matches(lifecycle_of(client), {{client, WM_CREATE}, {client, WM_SIZE, any, client_size}}));
     EXPECT_EQ(client_rect.xRight, frame_rect.xRight);
     EXPECT_LT(client_rect.yTop, frame_rect.yTop);  // the action bar is above it
     EXPECT_EQ(WinQueryWindow(client, QW_PARENT, FALSE), frame);
@@ -47,18 +43,24 @@ TEST_F(WinTest, StdWindowSendsCreateAndSizeToTheClientBeforeItReturns)
     EXPECT_EQ(WinQueryFocus(HWND_DESKTOP, FALSE), client);
     EXPECT_TRUE(WinIsWindowVisible(frame));
     idle();
-    EXPECT_EQ(lifecycle_of(client), (std::vector<USHORT>{WM_CREATE, WM_SIZE, WM_PAINT}));
+    EXPECT_TRUE(
+        sequence_matches(lifecycle_of(client),
+                         {{client, WM_CREATE}, {client, WM_SIZE, any, client_size}, {client, WM_PAINT}}));
 }
 
 TEST_F(WinTest, StdWindowRefusesMissingPiecesCleanly)
 {
-    ULONG flags = 0x4C3F;
+    ULONG flags = FCF_LANTORIX;
     HWND client = 123;
-    EXPECT_EQ(WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "NoSuchClass", nullptr, 0, 0, 1, &client),
+    EXPECT_EQ(WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "NoSuchClass", nullptr, 0, 0, ID_RESOURCES,
+                                 &client),
               0u);
     EXPECT_EQ(client, 0u);
-    EXPECT_EQ(WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "Rec", nullptr, 0, 0, 77, &client), 0u);
-    EXPECT_EQ(WinCreateStdWindow(12345, WS_VISIBLE, &flags, "Rec", nullptr, 0, 0, 1, &client), 0u);
+    const USHORT no_such_resources = 77;
+    EXPECT_EQ(WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "Rec", nullptr, 0, 0, no_such_resources,
+                                 &client),
+              0u);
+    EXPECT_EQ(WinCreateStdWindow(12345, WS_VISIBLE, &flags, "Rec", nullptr, 0, 0, ID_RESOURCES, &client), 0u);
     EXPECT_TRUE(only(WM_CREATE).empty());
 }
 
@@ -70,10 +72,10 @@ TEST_F(WinTest, HostResizeSizesTheClientAndRepaintsItWhole)
     received().clear();
     SDL_SetWindowSize(SDL_GetWindowFromID(host_window_id(frame)), 640, 400);
     idle();
-    EXPECT_EQ(lifecycle_of(client), (std::vector<USHORT>{WM_SIZE, WM_PAINT}));
-    Received size = only(WM_SIZE).back();
-    EXPECT_EQ(SHORT1FROMMP(size.mp2), 640);
-    EXPECT_EQ(SHORT2FROMMP(size.mp2), 400 - (host::Font::system().metrics().height + 6));
+    LONG below_the_bar = 400 - (host::Font::system().metrics().height + 6);
+    EXPECT_TRUE(
+        sequence_matches(lifecycle_of(client),
+                         {{client, WM_SIZE, any, MPFROM2SHORT(640, below_the_bar)}, {client, WM_PAINT}}));
     EXPECT_EQ(framebuffer(frame).cx, 640);
     EXPECT_EQ(framebuffer(frame).cy, 400);
 }
@@ -87,9 +89,9 @@ TEST_F(WinTest, InvalidateRectGivesOnePaintClippedToTheRectangle)
     RECTL part{5, 6, 50, 60};
     WinInvalidateRect(client, &part, FALSE);
     idle();
-    EXPECT_EQ(lifecycle_of(client), (std::vector<USHORT>{WM_PAINT}));
+    EXPECT_TRUE(sequence_matches(lifecycle_of(client), {{client, WM_PAINT}}));
     idle();
-    EXPECT_EQ(lifecycle_of(client), (std::vector<USHORT>{WM_PAINT}));
+    EXPECT_TRUE(sequence_matches(lifecycle_of(client), {{client, WM_PAINT}}));
 
     static RECTL seen;
     struct Clip {
@@ -132,7 +134,7 @@ TEST_F(WinTest, AWindowReachingPastItsTopLevelWindowPaintsInItsOwnCoordinates)
     // Ten pels left of and below the top-level window's corner.
     WinCreateWindow(top, "Dot", nullptr, WS_VISIBLE, -10, -10, 40, 40, 0, HWND_TOP, 2, nullptr, nullptr);
     idle();
-    gpi::Surface fb = framebuffer(top);
+    lx::Surface fb = framebuffer(top);
     EXPECT_EQ(fb.row(5)[5], 0xff0000u);
     EXPECT_EQ(fb.row(0)[0], 0x00ff00u);
     EXPECT_EQ(fb.row(29)[29], 0x00ff00u);
@@ -144,7 +146,7 @@ TEST_F(WinTest, PaintedPelsReachTheFramebuffer)
     HWND client = 0;
     HWND frame = make_std_window(&client);
     idle();
-    gpi::Surface fb = framebuffer(frame);
+    lx::Surface fb = framebuffer(frame);
     RECTL menu_rect = window_rect_in_parent(WinWindowFromID(frame, FID_MENU));
     EXPECT_EQ(fb.row(10)[10] & 0xffffff, 0xffffffu);  // the erased client
     EXPECT_EQ(fb.row(menu_rect.yTop - 3)[menu_rect.xRight - 3] & 0xffffff, style::colour::face);
@@ -166,9 +168,9 @@ TEST_F(WinTest, HostCloseGivesCloseToTheClientThenQuit)
     QMSG q;
     while (WinGetMsg(hab, &q, 0, 0, 0)) WinDispatchMsg(hab, &q);
     EXPECT_EQ(q.msg, WM_QUIT);
-    EXPECT_EQ(lifecycle_of(client), (std::vector<USHORT>{WM_CLOSE}));
+    EXPECT_TRUE(sequence_matches(lifecycle_of(client), {{client, WM_CLOSE}}));
     EXPECT_TRUE(WinDestroyWindow(frame));
-    EXPECT_EQ(lifecycle_of(client), (std::vector<USHORT>{WM_CLOSE, WM_DESTROY}));
+    EXPECT_TRUE(sequence_matches(lifecycle_of(client), {{client, WM_CLOSE}, {client, WM_DESTROY}}));
 }
 
 TEST_F(WinTest, DestroySendsDestroyParentFirstAndLeavesStaleHandles)
@@ -181,9 +183,8 @@ TEST_F(WinTest, DestroySendsDestroyParentFirstAndLeavesStaleHandles)
     ASSERT_TRUE(a && b && c && d);
     received().clear();
     EXPECT_TRUE(WinDestroyWindow(a));
-    std::vector<HWND> order;
-    for (const Received& r : only(WM_DESTROY)) order.push_back(r.hwnd);
-    EXPECT_EQ(order, (std::vector<HWND>{a, b, c, d}));
+    EXPECT_TRUE(sequence_matches(only(WM_DESTROY),
+                                 {{a, WM_DESTROY}, {b, WM_DESTROY}, {c, WM_DESTROY}, {d, WM_DESTROY}}));
     for (HWND h : {a, b, c, d}) {
         EXPECT_FALSE(WinIsWindow(hab, h));
         EXPECT_FALSE(WinDestroyWindow(h));
@@ -270,7 +271,7 @@ TEST_F(WinTest, AWindowLargerThanAnyScreenPaintsNothingAndBreaksNothing)
     EXPECT_EQ(framebuffer(frame).cx, 0);  // sized, but with no pels to paint on
     EXPECT_TRUE(WinSetWindowPos(frame, 0, 0, 0, 300, 200, SWP_SIZE));
     idle();
-    EXPECT_EQ(lifecycle_of(client).back(), WM_PAINT);
+    EXPECT_EQ(lifecycle_of(client).back().msg, WM_PAINT);
     EXPECT_EQ(framebuffer(frame).cx, 300);
 }
 
@@ -290,9 +291,7 @@ TEST_F(WinTest, CreateRefusedByTheProcedureLeavesNoWindow)
     EXPECT_EQ(
         WinCreateWindow(parent, "Refuse", nullptr, WS_VISIBLE, 0, 0, 5, 5, 0, HWND_TOP, 9, nullptr, nullptr),
         0u);
-    ASSERT_EQ(received().size(), 2u);
-    EXPECT_EQ(received()[0].msg, WM_CREATE);
-    EXPECT_EQ(received()[1].msg, WM_DESTROY);
+    EXPECT_TRUE(sequence_matches(received(), {{kAnyWindow, WM_CREATE}, {kAnyWindow, WM_DESTROY}}));
     EXPECT_EQ(child_count(parent), 0u);
 }
 
@@ -343,14 +342,8 @@ TEST_F(WinTest, SetFocusTellsTheOldWindowThenTheNewOne)
     WinSetFocus(HWND_DESKTOP, a);
     received().clear();
     EXPECT_TRUE(WinSetFocus(HWND_DESKTOP, b));
-    std::vector<Received> focus = only(WM_SETFOCUS);
-    ASSERT_EQ(focus.size(), 2u);
-    EXPECT_EQ(focus[0].hwnd, a);
-    EXPECT_EQ(focus[0].mp1, b);
-    EXPECT_EQ(SHORT1FROMMP(reinterpret_cast<MPARAM>(focus[0].mp2)), FALSE);
-    EXPECT_EQ(focus[1].hwnd, b);
-    EXPECT_EQ(focus[1].mp1, a);
-    EXPECT_EQ(SHORT1FROMMP(reinterpret_cast<MPARAM>(focus[1].mp2)), TRUE);
+    EXPECT_TRUE(sequence_matches(only(WM_SETFOCUS), {{a, WM_SETFOCUS, MPFROMHWND(b), MPFROMSHORT(FALSE)},
+                                                     {b, WM_SETFOCUS, MPFROMHWND(a), MPFROMSHORT(TRUE)}}));
     EXPECT_EQ(WinQueryFocus(HWND_DESKTOP, FALSE), b);
     WinDestroyWindow(b);
     EXPECT_EQ(WinQueryFocus(HWND_DESKTOP, FALSE), 0u);
@@ -444,10 +437,7 @@ TEST_F(WinTest, UnhandledCharGoesToTheOwner)
     WinSetFocus(HWND_DESKTOP, child);
     received().clear();
     key(SDLK_TAB);
-    std::vector<Received> chars = only(WM_CHAR);
-    ASSERT_EQ(chars.size(), 2u);
-    EXPECT_EQ(chars[0].hwnd, child);
-    EXPECT_EQ(chars[1].hwnd, owner);
+    EXPECT_TRUE(sequence_matches(only(WM_CHAR), {{child, WM_CHAR}, {owner, WM_CHAR}}));
     EXPECT_EQ(WinSendMsg(owner, WM_CHAR, MPFROMSHORT(KC_VIRTUALKEY), MPFROM2SHORT(0, VK_TAB)), nullptr);
 }
 
@@ -466,20 +456,14 @@ TEST_F(WinTest, MouseGoesToTheDeepestWindowInItsCoordinates)
     for (const Received& r : received()) {
         if (r.msg >= WM_BUTTON1DOWN && r.msg <= WM_BUTTON1DBLCLK) got.push_back(r);
     }
-    ASSERT_EQ(got.size(), 6u);
-    struct Want {
-        HWND hwnd;
-        USHORT msg;
-        SHORT x, y;
-    } want[] = {{inner, WM_BUTTON1DOWN, 10, 10},    {inner, WM_BUTTON1UP, 10, 10},
-                {client, WM_BUTTON1DOWN, 10, 12},   {client, WM_BUTTON1UP, 10, 12},
-                {client, WM_BUTTON1DBLCLK, 10, 12}, {client, WM_BUTTON1UP, 10, 12}};
-    for (size_t i = 0; i < got.size(); ++i) {
-        EXPECT_EQ(got[i].hwnd, want[i].hwnd) << i;
-        EXPECT_EQ(got[i].msg, want[i].msg) << i;
-        EXPECT_EQ(static_cast<SHORT>(SHORT1FROMMP(reinterpret_cast<MPARAM>(got[i].mp1))), want[i].x) << i;
-        EXPECT_EQ(static_cast<SHORT>(SHORT2FROMMP(reinterpret_cast<MPARAM>(got[i].mp1))), want[i].y) << i;
-    }
+    EXPECT_TRUE(sequence_matches(got, {
+                                          {inner, WM_BUTTON1DOWN, MPFROM2SHORT(10, 10)},
+                                          {inner, WM_BUTTON1UP, MPFROM2SHORT(10, 10)},
+                                          {client, WM_BUTTON1DOWN, MPFROM2SHORT(10, 12)},
+                                          {client, WM_BUTTON1UP, MPFROM2SHORT(10, 12)},
+                                          {client, WM_BUTTON1DBLCLK, MPFROM2SHORT(10, 12)},
+                                          {client, WM_BUTTON1UP, MPFROM2SHORT(10, 12)},
+                                      }));
 }
 
 TEST_F(WinTest, PointerMovesWaitingTogetherArriveAsTheLatestOne)
@@ -490,10 +474,7 @@ TEST_F(WinTest, PointerMovesWaitingTogetherArriveAsTheLatestOne)
     received().clear();
     for (int x = 10; x <= 50; x += 10) host_motion(frame, x, 20);
     idle();
-    std::vector<Received> moves = only(WM_MOUSEMOVE);
-    ASSERT_EQ(moves.size(), 1u);
-    EXPECT_EQ(SHORT1FROMMP(reinterpret_cast<MPARAM>(moves[0].mp1)), 50);
-    EXPECT_EQ(SHORT2FROMMP(reinterpret_cast<MPARAM>(moves[0].mp1)), 20);
+    EXPECT_TRUE(sequence_matches(only(WM_MOUSEMOVE), {{kAnyWindow, WM_MOUSEMOVE, MPFROM2SHORT(50, 20)}}));
     EXPECT_EQ(current_pointer_shape(), SPTR_ARROW);  // default processing sets the arrow
 }
 
@@ -507,10 +488,7 @@ TEST_F(WinTest, CaptureTakesTheMouseWhereverItIs)
     WinSetCapture(HWND_DESKTOP, inner);
     received().clear();
     button(frame, 10, 20, true);
-    ASSERT_EQ(only(WM_BUTTON1DOWN).size(), 1u);
-    EXPECT_EQ(only(WM_BUTTON1DOWN)[0].hwnd, inner);
-    EXPECT_EQ(static_cast<SHORT>(SHORT1FROMMP(reinterpret_cast<MPARAM>(only(WM_BUTTON1DOWN)[0].mp1))), -90);
-    EXPECT_EQ(static_cast<SHORT>(SHORT2FROMMP(reinterpret_cast<MPARAM>(only(WM_BUTTON1DOWN)[0].mp1))), -30);
+    EXPECT_TRUE(sequence_matches(only(WM_BUTTON1DOWN), {{inner, WM_BUTTON1DOWN, MPFROM2SHORT(-90, -30)}}));
     WinSetCapture(HWND_DESKTOP, 0);
     EXPECT_EQ(WinQueryCapture(HWND_DESKTOP, FALSE), 0u);
 }
@@ -529,7 +507,7 @@ TEST_F(WinTest, ADisabledWindowTakesNoInputButStillPaints)
     EXPECT_TRUE(only(WM_CHAR).empty());
     WinInvalidateRect(client, nullptr, FALSE);
     idle();
-    EXPECT_EQ(lifecycle_of(client), (std::vector<USHORT>{WM_PAINT}));
+    EXPECT_TRUE(sequence_matches(lifecycle_of(client), {{client, WM_PAINT}}));
     window_event(frame, SDL_WINDOWEVENT_CLOSE);  // the host's close button of a modal owner
     EXPECT_TRUE(only(WM_CLOSE).empty());
     WinEnableWindow(frame, TRUE);
@@ -552,12 +530,9 @@ TEST_F(WinTest, WheelScrollsTheWindowUnderThePointer)
     e.wheel.y = 1;
     SDL_PushEvent(&e);
     idle();
-    std::vector<Received> s = only(WM_VSCROLL);
-    ASSERT_EQ(s.size(), 3u);
-    EXPECT_EQ(SHORT2FROMMP(reinterpret_cast<MPARAM>(s[0].mp2)), SB_LINEDOWN);
-    EXPECT_EQ(SHORT2FROMMP(reinterpret_cast<MPARAM>(s[1].mp2)), SB_LINEDOWN);
-    EXPECT_EQ(SHORT2FROMMP(reinterpret_cast<MPARAM>(s[2].mp2)), SB_LINEUP);
-    EXPECT_EQ(s[0].hwnd, client);
+    EXPECT_TRUE(sequence_matches(only(WM_VSCROLL), {{client, WM_VSCROLL, any, MPFROM2SHORT(0, SB_LINEDOWN)},
+                                                    {client, WM_VSCROLL, any, MPFROM2SHORT(0, SB_LINEDOWN)},
+                                                    {client, WM_VSCROLL, any, MPFROM2SHORT(0, SB_LINEUP)}}));
 }
 
 TEST_F(WinTest, TimersFireWhileTheLoopWaits)
