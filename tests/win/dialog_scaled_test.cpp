@@ -96,7 +96,7 @@ TEST_F(LX_TEST_SUITE, TheFrameKeepsItsMenuBarAndALineOfClientArea)
     LONG bar = win::menu_bar_height();
     EXPECT_EQ(f.cy, bar + at_scale(16));
     EXPECT_EQ(c, (Box{0, 0, f.cx, at_scale(16)}));
-    gpi::Surface s = win::testing::framebuffer(frame);
+    lx::Surface s = win::testing::framebuffer(frame);
     ASSERT_EQ(s.cx, f.cx);
     LONG first = s.cx, last = -1;  // the columns with ink in the bar, above its bottom line
     for (LONG y = c.cy + kWhole; y < f.cy; ++y) {
