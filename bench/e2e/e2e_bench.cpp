@@ -1,11 +1,13 @@
 // The real program under Xvfb and openbox, side by side with feh (imlib2) on the same files in the
-// same run, on every CPU set of bench/common/cpu_sets.h: the X server, the window manager, ours and
-// feh all on the set's CPUs, while this process, which watches the screen, waits on the others. Ours: from
-// Enter in the Open-file dialog to the picture on screen, the first load of a fresh process and the next one;
-// feh: from its start to its first picture, and from the key for the next picture to that one. Then a resize
-// of the window to 3840 x 2160 until the picture is on screen at that size. A picture counts as on screen
-// when the middle row of the window shows the file's eight bands in order across the width the picture takes.
-// Resident memory of ours is read after each load and printed with its limits.
+// same run, each load after two seconds of idleness as a user's (LX_E2E_IDLE_MS sets another), on
+// every CPU set of bench/common/cpu_sets.h: the X server, the window manager, ours and feh all on the
+// set's CPUs, while this process, which watches the screen, waits on the others. Ours: from Enter in
+// the Open-file dialog to the picture on screen, the first load of a fresh process and the next one;
+// feh: from its start to its first picture, and from the key for the next picture to that one. Then a
+// resize of the window to 3840 x 2160 until the picture is on screen at that size. A picture counts
+// as on screen when the middle row of the window shows the file's eight bands in order across the
+// width the picture takes. Resident memory of ours is read after each load and printed with its
+// limits.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -56,6 +58,9 @@ std::string g_dir;
 std::string g_suffix;         // of the CPU set, in every case's name
 std::vector<int> g_measured;  // the set's CPUs; empty for all
 std::vector<int> g_observer;  // where this process waits; empty for all
+// Before each load, idleness as long as a user takes to pick a file (LX_E2E_IDLE_MS): memory freed
+// before it has by then gone back to the system, as it has when a user loads a picture.
+std::chrono::milliseconds g_idle{2000};
 
 void WriteBands(const std::string& path, const Bands& bands)
 {
@@ -284,7 +289,7 @@ Outcome Ours()
         }
         if (!dialog) return -1.0;
         Run("xdotool windowactivate --sync " + std::to_string(dialog) + " type " + name + " >/dev/null 2>&1");
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::this_thread::sleep_for(g_idle);
         int cx, cy;
         Size(w, &cx, &cy);
         Clock::time_point start = Clock::now();
@@ -310,6 +315,7 @@ Outcome Feh()
 {
     Outcome o;
     std::string geometry = std::to_string(kWindowCx) + "x" + std::to_string(kWindowCy) + "+0+0";
+    std::this_thread::sleep_for(g_idle);
     Clock::time_point start = Clock::now();
     pid_t pid = Spawn({"feh", "--geometry", geometry, "--scale-down", g_dir + "/A.BMP", g_dir + "/B.BMP"});
     std::vector<Window> shown = WaitWindows(pid, 1);
@@ -320,7 +326,7 @@ Outcome Feh()
     o.first = UntilShown(start, w, kFirstBands, cx, true);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     Run("xdotool windowactivate --sync " + std::to_string(w) + " >/dev/null 2>&1");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::this_thread::sleep_for(g_idle);
     start = Clock::now();
     Key(XK_space);
     o.second = UntilShown(start, w, kSecondBands, cx, true);
@@ -401,6 +407,7 @@ int main(int argc, char** argv)
     g_observer =
         lx::bench::parse_cpu_list(std::getenv("LX_E2E_OBSERVER") ? std::getenv("LX_E2E_OBSERVER") : "");
     if (!g_observer.empty()) lx::bench::pin_to(g_observer);
+    if (const char* idle = std::getenv("LX_E2E_IDLE_MS")) g_idle = std::chrono::milliseconds(std::atoi(idle));
     setenv("DISPLAY", std::getenv("LX_E2E_DISPLAY"), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
