@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -138,12 +139,17 @@ std::function<void()> Floor(const std::string& path, int side)
     auto bitmap = std::make_shared<lx::gpi::PelBuffer>(lx::gpi::PelBuffer::allocate(pels));
     if (!*bitmap) Fail("no memory for the bitmap");
     uint32_t* to = bitmap->data();
-    // Plain stores, as a conversion makes them.
+    // Plain stores, as a conversion makes them, into bands made resident just before, as ours.
     lx::parallel_for(
         pels, size_t{1} << 20,
         [to, block](size_t first, size_t end) {
             uint32_t pel = uint8_t(block[first & 0xFFFF]);
-            for (size_t i = first; i < end; ++i) to[i] = pel;
+            const size_t band = lx::kPrefaultBand / sizeof(uint32_t);
+            for (size_t b = first; b < end; b += band) {
+                size_t stop = std::min(end, b + band);
+                lx::prefault(to + b, (stop - b) * sizeof(uint32_t));
+                for (size_t i = b; i < stop; ++i) to[i] = pel;
+            }
         },
         lx::kPageWorkers);
     DosFreeSeg(sel);
