@@ -111,10 +111,20 @@ pid_t Spawn(const std::vector<std::string>& args)
     return pid;
 }
 
+// Ends a process of the case. The termination signal is sent again after a while, and then the
+// process is killed: a program that has missed the signal must not stop the benchmark.
 void Stop(pid_t pid)
 {
     if (pid <= 0) return;
-    kill(pid, SIGTERM);
+    for (int signal : {SIGTERM, SIGTERM, SIGKILL}) {
+        kill(pid, signal);
+        for (int i = 0; i < 200; ++i) {
+            int status;
+            if (waitpid(pid, &status, WNOHANG) != 0) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::fprintf(stderr, "e2e: process %d did not end on signal %d\n", int(pid), signal);
+    }
     int status;
     waitpid(pid, &status, 0);
 }
