@@ -113,6 +113,14 @@ void fault_in(void* mapping, size_t bytes)
     });
 }
 
+void prefault(void* at, size_t bytes)
+{
+    const uintptr_t page = page_size();
+    uintptr_t from = reinterpret_cast<uintptr_t>(at) / page * page;
+    uintptr_t end = (reinterpret_cast<uintptr_t>(at) + bytes + page - 1) / page * page;
+    if (from < end) madvise(reinterpret_cast<void*>(from), end - from, MADV_POPULATE_WRITE);
+}
+
 void release_pages(void* mapping, size_t bytes)
 {
     over_pages(mapping, bytes, kReleaseGrainBytes,

@@ -42,6 +42,17 @@ void parallel_for(size_t count, size_t grain, const std::function<void(size_t, s
 // workers: the kernel clears them on several CPUs at once. `bytes` a multiple of the page size.
 void fault_in(void* mapping, size_t bytes);
 
+// Fresh memory that a worker is about to write is made resident this much at a time, just before it
+// writes it: one call for many pages instead of a fault for each (each fault is an exception, which
+// on a virtual machine costs about as much as clearing the page), and the band still in the
+// worker's cache when it writes there. On 2 CPUs it took the rows of a 24-bit 8192 x 8192 file
+// from 162-191 ms to 156-170 ms (medians 177 and 159), 150-170 to 106-131 on a quieter machine.
+inline constexpr size_t kPrefaultBand = size_t{256} << 10;
+
+// Makes the pages covering [at, at + bytes) resident and writable, on the calling thread. Only
+// a hint: where the system refuses, the pages fault in when they are written.
+void prefault(void* at, size_t bytes);
+
 // Gives the pages of a mapping about to be unmapped back to the system, spread over workers, so
 // that the unmap itself has little left to do.
 void release_pages(void* mapping, size_t bytes);

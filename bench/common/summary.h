@@ -3,11 +3,16 @@
 //   bench CASE ours_ms=M best_peer=NAME peer_ms=P floor_ms=F spread_ms ours=A-B peer=C-D floor=E-F
 //   ratio CASE ours/NAME=M/P ours/floor=M/F
 // Variants are registered as "CASE/ours", "CASE/floor" and "CASE/<peer>", timed in milliseconds.
+// A case given its amount of work (set_work) also shows the medians per unit of it, so that cases
+// of one kind and growing size show at once whether the cost grows faster than the work:
+//   bench CASE ... ms_per_MB ours=X peer=Y floor=Z
+// Cases are listed in the order of their names, numbers in them by value (2048 before 16384).
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -15,6 +20,49 @@
 #include <vector>
 
 namespace lx::bench {
+
+struct Work {
+    double amount;
+    std::string unit;  // "MB", "1000 entries"
+};
+
+inline std::map<std::string, Work>& case_work()
+{
+    static std::map<std::string, Work> work;
+    return work;
+}
+
+// The work one run of the case does: `amount` units.
+inline void set_work(const std::string& case_name, double amount, const std::string& unit)
+{
+    case_work()[case_name] = Work{amount, unit};
+}
+
+// Names in order, runs of digits compared by their value.
+struct NaturalOrder {
+    bool operator()(const std::string& a, const std::string& b) const
+    {
+        size_t i = 0, j = 0;
+        while (i < a.size() && j < b.size()) {
+            if (std::isdigit(static_cast<unsigned char>(a[i])) &&
+                std::isdigit(static_cast<unsigned char>(b[j]))) {
+                size_t ie = i, je = j;
+                while (ie < a.size() && std::isdigit(static_cast<unsigned char>(a[ie]))) ++ie;
+                while (je < b.size() && std::isdigit(static_cast<unsigned char>(b[je]))) ++je;
+                std::string x = a.substr(i, ie - i), y = b.substr(j, je - j);
+                x.erase(0, std::min(x.find_first_not_of('0'), x.size()));
+                y.erase(0, std::min(y.find_first_not_of('0'), y.size()));
+                if (x.size() != y.size()) return x.size() < y.size();
+                if (x != y) return x < y;
+                i = ie, j = je;
+            } else {
+                if (a[i] != b[j]) return a[i] < b[j];
+                ++i, ++j;
+            }
+        }
+        return a.size() - i < b.size() - j;
+    }
+};
 
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
@@ -63,9 +111,18 @@ public:
             }
             std::printf(
                 "bench %s ours_ms=%.2f best_peer=%s peer_ms=%.2f floor_ms=%.2f spread_ms ours=%.2f-%.2f "
-                "peer=%.2f-%.2f floor=%.2f-%.2f\n",
+                "peer=%.2f-%.2f floor=%.2f-%.2f",
                 name.c_str(), ours.median, best_peer.c_str(), peer.median, floor.median, ours.fastest,
                 ours.slowest, peer.fastest, peer.slowest, floor.fastest, floor.slowest);
+            auto work = case_work().find(name);
+            if (work != case_work().end() && work->second.amount > 0) {
+                double per = work->second.amount;
+                std::string unit = work->second.unit;
+                std::replace(unit.begin(), unit.end(), ' ', '_');
+                std::printf(" ms_per_%s ours=%.3f peer=%.3f floor=%.3f", unit.c_str(), ours.median / per,
+                            peer.median / per, floor.median / per);
+            }
+            std::printf("\n");
             ratios += "ratio " + name + " ours/" + best_peer + "=" + Ratio(ours.median, peer.median) +
                       " ours/floor=" + Ratio(ours.median, floor.median) + "\n";
         }
@@ -101,7 +158,7 @@ private:
         double median = 0, fastest = 0, slowest = 0;
         int repetitions = 0;
     };
-    std::map<std::string, std::map<std::string, Timing>> cases_;
+    std::map<std::string, std::map<std::string, Timing>, NaturalOrder> cases_;
     std::string failures_;
 };
 

@@ -1,10 +1,13 @@
 // The real program under Xvfb and openbox, side by side with feh (imlib2) on the same files in the
-// same run. Ours: from Enter in the Open-file dialog to the picture on screen, the first load of a
-// fresh process and the next one; feh: from its start to its first picture, and from the key for
-// the next picture to that one. Then a resize of the window to 3840 x 2160 until the picture is on
-// screen at that size. A picture counts as on screen when the middle row of the window shows the
-// file's eight bands in order across the width the picture takes. Resident memory of ours is read
-// after each load and printed with its limits.
+// same run, each load after two seconds of idleness as a user's (LX_E2E_IDLE_MS sets another), on
+// every CPU set of bench/common/cpu_sets.h: the X server, the window manager, ours and feh all on the
+// set's CPUs, while this process, which watches the screen, waits on the others. Ours: from Enter in
+// the Open-file dialog to the picture on screen, the first load of a fresh process and the next one;
+// feh: from its start to its first picture, and from the key for the next picture to that one. Then a
+// resize of the window to 3840 x 2160 until the picture is on screen at that size. A picture counts
+// as on screen when the middle row of the window shows the file's eight bands in order across the
+// width the picture takes. Resident memory of ours is read after each load and printed with its
+// limits.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -31,6 +34,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/common/cpu_sets.h"
 #include "bench/common/summary.h"
 
 extern char** environ;
@@ -51,6 +55,12 @@ const Bands kFirstBands = {0xe03020, 0x20c040, 0x3050e0, 0xe0e040, 0xc040c0, 0x4
 const Bands kSecondBands = {0x602010, 0x106020, 0x102870, 0x707010, 0x601860, 0x106868, 0x303030, 0x785030};
 
 std::string g_dir;
+std::string g_suffix;         // of the CPU set, in every case's name
+std::vector<int> g_measured;  // the set's CPUs; empty for all
+std::vector<int> g_observer;  // where this process waits; empty for all
+// Before each load, idleness as long as a user takes to pick a file (LX_E2E_IDLE_MS): memory freed
+// before it has by then gone back to the system, as it has when a user loads a picture.
+std::chrono::milliseconds g_idle{2000};
 
 void WriteBands(const std::string& path, const Bands& bands)
 {
@@ -93,15 +103,28 @@ pid_t Spawn(const std::vector<std::string>& args)
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = -1;
+    // The child takes the CPUs of the set from this process, which goes back to its own after.
+    if (!g_measured.empty()) lx::bench::pin_to(g_measured);
     if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    if (!g_observer.empty()) lx::bench::pin_to(g_observer);
     posix_spawn_file_actions_destroy(&actions);
     return pid;
 }
 
+// Ends a process of the case. The termination signal is sent again after a while, and then the
+// process is killed: a program that has missed the signal must not stop the benchmark.
 void Stop(pid_t pid)
 {
     if (pid <= 0) return;
-    kill(pid, SIGTERM);
+    for (int signal : {SIGTERM, SIGTERM, SIGKILL}) {
+        kill(pid, signal);
+        for (int i = 0; i < 200; ++i) {
+            int status;
+            if (waitpid(pid, &status, WNOHANG) != 0) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::fprintf(stderr, "e2e: process %d did not end on signal %d\n", int(pid), signal);
+    }
     int status;
     waitpid(pid, &status, 0);
 }
@@ -212,12 +235,14 @@ bool ShowsBands(Window w, const Bands& bands, int want_cx, bool square)
     return std::abs(span - want) * 100 <= 3 * want;
 }
 
-// Milliseconds from `start` until the window shows the bands; a negative value after 15 s.
+// Milliseconds from `start` until the window shows the bands; a negative value after 15 s. A look
+// every millisecond: each costs the X server some work, which must not slow down what it measures.
 double UntilShown(Clock::time_point start, Window w, const Bands& bands, int want_cx, bool square)
 {
     while (Clock::now() - start < std::chrono::seconds(15)) {
         if (ShowsBands(w, bands, want_cx, square))
             return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return -1;
 }
@@ -274,7 +299,7 @@ Outcome Ours()
         }
         if (!dialog) return -1.0;
         Run("xdotool windowactivate --sync " + std::to_string(dialog) + " type " + name + " >/dev/null 2>&1");
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::this_thread::sleep_for(g_idle);
         int cx, cy;
         Size(w, &cx, &cy);
         Clock::time_point start = Clock::now();
@@ -300,6 +325,7 @@ Outcome Feh()
 {
     Outcome o;
     std::string geometry = std::to_string(kWindowCx) + "x" + std::to_string(kWindowCy) + "+0+0";
+    std::this_thread::sleep_for(g_idle);
     Clock::time_point start = Clock::now();
     pid_t pid = Spawn({"feh", "--geometry", geometry, "--scale-down", g_dir + "/A.BMP", g_dir + "/B.BMP"});
     std::vector<Window> shown = WaitWindows(pid, 1);
@@ -310,7 +336,7 @@ Outcome Feh()
     o.first = UntilShown(start, w, kFirstBands, cx, true);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     Run("xdotool windowactivate --sync " + std::to_string(w) + " >/dev/null 2>&1");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::this_thread::sleep_for(g_idle);
     start = Clock::now();
     Key(XK_space);
     o.second = UntilShown(start, w, kSecondBands, cx, true);
@@ -327,6 +353,8 @@ Outcome Feh()
 std::map<std::string, std::deque<double>> g_waiting;
 std::vector<Outcome> g_ours;
 
+const char* const kCases[] = {"e2e-load-first", "e2e-load-second", "e2e-resize-3840x2160"};
+
 void Case(benchmark::State& state, const std::string& which, const std::string& variant)
 {
     for (auto _ : state) {
@@ -334,9 +362,10 @@ void Case(benchmark::State& state, const std::string& which, const std::string& 
         if (mine.empty()) {
             Outcome o = variant == "ours" ? Ours() : Feh();
             if (variant == "ours") g_ours.push_back(o);
-            g_waiting["e2e-load-first/" + variant].push_back(o.first);
-            g_waiting["e2e-load-second/" + variant].push_back(o.second);
-            g_waiting["e2e-resize-3840x2160/" + variant].push_back(o.resize);
+            for (const char* c : kCases) {
+                double ms = c == kCases[0] ? o.first : c == kCases[1] ? o.second : o.resize;
+                g_waiting[c + g_suffix + "/" + variant].push_back(ms);
+            }
         }
         double ms = mine.front();
         mine.pop_front();
@@ -348,20 +377,47 @@ void Case(benchmark::State& state, const std::string& which, const std::string& 
     }
 }
 
+// Runs this program once per CPU set, each under a private X server and window manager started on
+// the set's CPUs.
+int RunEachCpuSet(int argc, char** argv)
+{
+    // Large enough for a 3840 x 2160 window with its decorations.
+    setenv("LX_DESKTOP_SCREEN", "4096x2400x24", 1);
+    std::vector<char*> args{const_cast<char*>("bash"),
+                            const_cast<char*>(LX_SOURCE_DIR "/scripts/with-desktop.sh")};
+    for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
+    args.push_back(nullptr);
+    int status = 0;
+    for (const lx::bench::CpuSet& set : lx::bench::cpu_sets()) {
+        std::fflush(stdout);
+        pid_t pid = fork();
+        if (pid == 0) {
+            if (!set.all()) lx::bench::pin_to(set.cpus);
+            setenv("LX_E2E_SUFFIX", set.suffix.c_str(), 1);
+            setenv("LX_E2E_CPUS", set.all() ? "" : set.list().c_str(), 1);
+            setenv("LX_E2E_OBSERVER", set.others_list().c_str(), 1);
+            execvp("bash", args.data());
+            _exit(127);
+        }
+        int child = 1;
+        if (pid < 0 || waitpid(pid, &child, 0) < 0 || !WIFEXITED(child) || WEXITSTATUS(child) != 0)
+            status = 1;
+    }
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("LX_E2E_DISPLAY")) {
-        // A private X server large enough for a 3840 x 2160 window with its decorations.
-        setenv("LX_DESKTOP_SCREEN", "4096x2400x24", 1);
-        std::vector<char*> args{const_cast<char*>("bash"),
-                                const_cast<char*>(LX_SOURCE_DIR "/scripts/with-desktop.sh")};
-        for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
-        args.push_back(nullptr);
-        execvp("bash", args.data());
-        return 1;
-    }
+    if (!std::getenv("LX_E2E_DISPLAY")) return RunEachCpuSet(argc, argv);
+    const char* suffix = std::getenv("LX_E2E_SUFFIX");
+    g_suffix = suffix ? suffix : "";
+    g_measured = lx::bench::parse_cpu_list(std::getenv("LX_E2E_CPUS") ? std::getenv("LX_E2E_CPUS") : "");
+    g_observer =
+        lx::bench::parse_cpu_list(std::getenv("LX_E2E_OBSERVER") ? std::getenv("LX_E2E_OBSERVER") : "");
+    if (!g_observer.empty()) lx::bench::pin_to(g_observer);
+    if (const char* idle = std::getenv("LX_E2E_IDLE_MS")) g_idle = std::chrono::milliseconds(std::atoi(idle));
     setenv("DISPLAY", std::getenv("LX_E2E_DISPLAY"), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
@@ -376,10 +432,10 @@ int main(int argc, char** argv)
     WriteBands(g_dir + "/B.BMP", kSecondBands);
     Run("cat '" + g_dir + "/A.BMP' '" + g_dir + "/B.BMP' >/dev/null");  // into the page cache
 
-    for (const char* which : {"e2e-load-first", "e2e-load-second", "e2e-resize-3840x2160"}) {
+    for (const char* which : kCases) {
         for (const char* variant : {"ours", "feh"}) {
-            benchmark::RegisterBenchmark((std::string(which) + "/" + variant).c_str(), Case,
-                                         std::string(which), std::string(variant))
+            std::string name = which + g_suffix;
+            benchmark::RegisterBenchmark((name + "/" + variant).c_str(), Case, name, std::string(variant))
                 ->Unit(benchmark::kMillisecond)
                 ->UseManualTime()
                 ->Iterations(1)
@@ -396,9 +452,10 @@ int main(int argc, char** argv)
         peak = std::max(peak, o.peak);
     }
     std::printf(
-        "memory e2e ours, MiB, the most of %zu runs: after the first load %.0f (limit %.0f), after "
+        "memory e2e%s ours, MiB, the most of %zu runs: after the first load %.0f (limit %.0f), after "
         "the second %.0f (limit %.0f), peak up to the end of the second load %.0f (limit %.0f)\n",
-        g_ours.size(), rss_first, bitmap + 64, rss_second, bitmap + 64, peak, 2 * bitmap + file + 64);
+        g_suffix.c_str(), g_ours.size(), rss_first, bitmap + 64, rss_second, bitmap + 64, peak,
+        2 * bitmap + file + 64);
     XCloseDisplay(g_display);
     std::filesystem::remove_all(g_dir);
     return status;

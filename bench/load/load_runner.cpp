@@ -1,7 +1,8 @@
-// One process of a load case: `load_runner VARIANT DIR FILE IDLE_MS` loads DIR/FILE twice the way
-// VARIANT does, the second time while the first result is still alive, each after IDLE_MS of
-// idleness (as a user picks a file), and prints the two times in milliseconds. Every load of ours
-// is checked pel by pel against the file; a wrong pel is an exit status of 1.
+// One process of a load case: `load_runner VARIANT DIR FILE IDLE_MS LOADS` loads DIR/FILE the way
+// VARIANT does, LOADS times (1 or 2; the second while the first result is still alive), each after
+// IDLE_MS of idleness (as a user picks a file), and prints the two times in milliseconds (-1 for a
+// load not made) and the resident memory in KiB right after the first load. Every load of ours is
+// checked pel by pel against the file; a wrong pel is an exit status of 1.
 // `load_runner write DIR` writes the files of the cases into DIR.
 #include <Imlib2.h>
 #include <SDL.h>
@@ -10,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -40,16 +42,16 @@ using Clock = std::chrono::steady_clock;
     std::exit(1);
 }
 
-std::vector<uint8_t> ReadWhole(const std::string& path)
+size_t ResidentKiB()
 {
-    std::vector<uint8_t> bytes;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) Fail("cannot read " + path);
-    uint8_t chunk[1 << 16];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    size_t kib = 0;
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, "VmRSS:", 6) == 0) kib = size_t(std::strtoull(line + 6, nullptr, 10));
     std::fclose(f);
-    return bytes;
+    return kib;
 }
 
 // A load: returns what must stay alive until the next load has ended.
@@ -58,7 +60,7 @@ using Load = std::function<std::function<void()>()>;
 // LoadBitmapFile as the Open command calls it; the bitmap it replaces is deleted once it has
 // returned.
 struct Ours {
-    const lx::bench::ExpectedPels& expected;
+    std::string path;
     HBITMAP loaded = 0;
 
     std::function<void()> operator()()
@@ -69,45 +71,46 @@ struct Ours {
     }
     void Check() const
     {
+        lx::bench::ExpectedPels expected(path);
         const lx::gpi::DeviceBitmap* bitmap = lx::gpi::find_bitmap(loaded);
-        if (!bitmap || bitmap->cx != lx::bench::kLoadSide || bitmap->cy != lx::bench::kLoadSide)
+        if (!expected.ok() || !bitmap || bitmap->cx != expected.side() || bitmap->cy != expected.side())
             Fail("the loaded bitmap has the wrong size");
         lx::Surface pels = bitmap->surface();
         for (int32_t y = 0; y < pels.cy; ++y) {
+            if (!expected.read_row(uint32_t(y))) Fail("cannot read " + path);
             const uint32_t* row = pels.row(y);
             for (int32_t x = 0; x < pels.cx; ++x) {
-                if (row[x] != expected.at(uint32_t(x), uint32_t(y)))
+                if (row[x] != expected.at(uint32_t(x)))
                     Fail("pel " + std::to_string(x) + "," + std::to_string(y) + " differs from the file");
             }
         }
     }
 };
 
-std::function<void()> StbImage(const std::string& path)
+std::function<void()> StbImage(const std::string& path, int side)
 {
     int cx, cy, channels;
     stbi_uc* rgba = stbi_load(path.c_str(), &cx, &cy, &channels, 4);
-    if (!rgba || cx != lx::bench::kLoadSide || cy != lx::bench::kLoadSide) Fail("stb_image failed");
+    if (!rgba || cx != side || cy != side) Fail("stb_image failed");
     return [rgba] { stbi_image_free(rgba); };
 }
 
-std::function<void()> SdlLoadBmp(const std::string& path)
+std::function<void()> SdlLoadBmp(const std::string& path, int side)
 {
     SDL_Surface* file = SDL_LoadBMP(path.c_str());
     SDL_Surface* device = file ? SDL_ConvertSurfaceFormat(file, SDL_PIXELFORMAT_RGB888, 0) : nullptr;
     SDL_FreeSurface(file);
-    if (!device || device->w != lx::bench::kLoadSide)
-        Fail(std::string("SDL_LoadBMP failed: ") + SDL_GetError());
+    if (!device || device->w != side) Fail(std::string("SDL_LoadBMP failed: ") + SDL_GetError());
     return [device] { SDL_FreeSurface(device); };
 }
 
-std::function<void()> Imlib2(const std::string& path)
+std::function<void()> Imlib2(const std::string& path, int side)
 {
     Imlib_Image image = imlib_load_image_immediately_without_cache(path.c_str());
     if (!image) Fail("imlib2 failed");
     imlib_context_set_image(image);
     const uint32_t* argb = imlib_image_get_data_for_reading_only();
-    if (!argb || imlib_image_get_width() != lx::bench::kLoadSide) Fail("imlib2 gave no pels");
+    if (!argb || imlib_image_get_width() != side) Fail("imlib2 gave no pels");
     return [image] {
         imlib_context_set_image(image);
         imlib_free_image_and_decache();
@@ -116,7 +119,7 @@ std::function<void()> Imlib2(const std::string& path)
 
 // The least a load must do: read the file into a fresh block and write each byte of a fresh
 // bitmap once, on the memory and the workers that ours uses.
-std::function<void()> Floor(const std::string& path)
+std::function<void()> Floor(const std::string& path, int side)
 {
     struct stat st;
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -132,16 +135,21 @@ std::function<void()> Floor(const std::string& path)
         done += size_t(n);
     }
     close(fd);
-    size_t pels = size_t(lx::bench::kLoadSide) * lx::bench::kLoadSide;
+    size_t pels = size_t(side) * size_t(side);
     auto bitmap = std::make_shared<lx::gpi::PelBuffer>(lx::gpi::PelBuffer::allocate(pels));
     if (!*bitmap) Fail("no memory for the bitmap");
     uint32_t* to = bitmap->data();
-    // Plain stores, as a conversion makes them.
+    // Plain stores, as a conversion makes them, into bands made resident just before, as ours.
     lx::parallel_for(
         pels, size_t{1} << 20,
         [to, block](size_t first, size_t end) {
             uint32_t pel = uint8_t(block[first & 0xFFFF]);
-            for (size_t i = first; i < end; ++i) to[i] = pel;
+            const size_t band = lx::kPrefaultBand / sizeof(uint32_t);
+            for (size_t b = first; b < end; b += band) {
+                size_t stop = std::min(end, b + band);
+                lx::prefault(to + b, (stop - b) * sizeof(uint32_t));
+                for (size_t i = b; i < stop; ++i) to[i] = pel;
+            }
         },
         lx::kPageWorkers);
     DosFreeSeg(sel);
@@ -202,34 +210,34 @@ int main(int argc, char** argv)
             lx::bench::write_load_file(f, std::string(argv[2]) + "/" + f.file);
         return 0;
     }
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: load_runner VARIANT DIR FILE IDLE_MS | load_runner write DIR\n");
+    if (argc != 6) {
+        std::fprintf(stderr, "usage: load_runner VARIANT DIR FILE IDLE_MS LOADS | load_runner write DIR\n");
         return 2;
     }
     std::string variant = argv[1], dir = argv[2], file = argv[3];
     auto idle = std::chrono::milliseconds(std::atoi(argv[4]));
+    bool twice = std::atoi(argv[5]) > 1;
     std::string path = dir + "/" + file;
+    int side = lx::bench::ExpectedPels(path).side();
 
     lx::dos::reset_for_tests("C=" + dir, dir);
     HDC hdc = DevOpenDC(0, OD_MEMORY, "*", 0, nullptr, 0);
     hpsMemory = GpiCreatePS(0, hdc, nullptr, PU_PELS | GPIA_ASSOC);
     std::snprintf(szFileName, sizeof szFileName, "C:\\%s", file.c_str());
 
-    std::unique_ptr<lx::bench::ExpectedPels> expected;
     std::unique_ptr<Ours> ours;
     std::function<std::function<void()>()> load;
     if (variant == "ours") {
-        expected = std::make_unique<lx::bench::ExpectedPels>(ReadWhole(path));
-        ours = std::make_unique<Ours>(Ours{*expected});
+        ours = std::make_unique<Ours>(Ours{path});
         load = [&] { return (*ours)(); };
     } else if (variant == "stb_image") {
-        load = [&] { return StbImage(path); };
+        load = [&] { return StbImage(path, side); };
     } else if (variant == "SDL_LoadBMP") {
-        load = [&] { return SdlLoadBmp(path); };
+        load = [&] { return SdlLoadBmp(path, side); };
     } else if (variant == "imlib2") {
-        load = [&] { return Imlib2(path); };
+        load = [&] { return Imlib2(path, side); };
     } else if (variant == "floor") {
-        load = [&] { return Floor(path); };
+        load = [&] { return Floor(path, side); };
     } else {
         Fail("no variant " + variant);
     }
@@ -239,18 +247,21 @@ int main(int argc, char** argv)
     std::function<void()> first, second;
     std::this_thread::sleep_for(idle);
     if (phases) phases->start();
-    double first_ms = Timed(load, &first);
+    double first_ms = Timed(load, &first), second_ms = -1;
+    size_t resident_kib = ResidentKiB();
     if (phases) phases->print("first");
     if (ours) ours->Check();
-    std::this_thread::sleep_for(idle);
-    if (phases) phases->start();
-    double second_ms = Timed(load, &second);
-    if (phases) phases->print("second");
-    if (ours) ours->Check();
+    if (twice) {
+        std::this_thread::sleep_for(idle);
+        if (phases) phases->start();
+        second_ms = Timed(load, &second);
+        if (phases) phases->print("second");
+        if (ours) ours->Check();
+    }
     // The first result lives until the second load has ended, as the bitmap on display does.
     if (ours) GpiSetBitmap(hpsMemory, 0);
     first();
-    second();
-    std::printf("%.3f %.3f\n", first_ms, second_ms);
+    if (second) second();
+    std::printf("%.3f %.3f %zu\n", first_ms, second_ms, resident_kib);
     return 0;
 }

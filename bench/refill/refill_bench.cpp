@@ -3,6 +3,9 @@
 // it); "-expired": read before, the entries' status older than its reuse time (a reopen later on);
 // "-again": right after another refill. Peers: GNU ls -a (names only) and ls -la (a status call per
 // entry) of the same directory. Floor: two readdir passes over it and one sort of the names.
+// How the cost grows: refill-10k-first and refill-1000k-first in directories of 10,000 and
+// 1,000,000 files (and a hundredth as many directories) beside refill-100k-first, in milliseconds
+// per 1,000 entries.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -34,47 +37,56 @@ extern char** environ;
 
 namespace {
 
-constexpr int kFiles = 100'000;
-constexpr int kDirectories = 1'000;
 constexpr int kListedFiles = 32'767;
 
-// The directory of the case, made once per run and removed at exit.
+// A directory of `files` bitmap files and a hundredth as many directories, made once per run and
+// removed at exit.
 class BigDirectory {
 public:
-    BigDirectory()
+    BigDirectory(const lx::test::HostTree& tree, const char* name, int files)
+        : dir_(tree.path(name)), root_(tree.root()), files_(files), directories_(files / 100)
     {
-        tree_.add("BIG/");
-        dir_ = tree_.path("BIG");
+        tree.add(std::string(name) + "/");
         // Shuffled creation so that no order of the host directory favours the sorted insertion.
-        std::vector<int> order(kFiles);
-        for (int i = 0; i < kFiles; i++) order[i] = i;
+        std::vector<int> order(static_cast<size_t>(files_));
+        for (int i = 0; i < files_; i++) order[size_t(i)] = i;
         std::shuffle(order.begin(), order.end(), std::mt19937(7));
-        char name[16];
+        char entry[24];
         for (int i : order) {
-            std::snprintf(name, sizeof name, "P%07d.BMP", i);
-            int fd = ::open((dir_ + "/" + name).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+            std::snprintf(entry, sizeof entry, "P%07d.BMP", i);
+            int fd = ::open((dir_ + "/" + entry).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
             if (fd < 0) std::abort();
             ::close(fd);
         }
-        for (int i = 0; i < kDirectories; i++) {
-            std::snprintf(name, sizeof name, "D%07d", (i * 7919) % kDirectories);
-            ::mkdir((dir_ + "/" + name).c_str(), 0755);
+        for (int i = 0; i < directories_; i++) {
+            std::snprintf(entry, sizeof entry, "D%07d", int((long(i) * 7919) % directories_));
+            ::mkdir((dir_ + "/" + entry).c_str(), 0755);
         }
     }
-    const std::string& root() const { return tree_.root(); }
+    const std::string& root() const { return root_; }
     const std::string& dir() const { return dir_; }
+    int files() const { return files_; }
+    int directories() const { return directories_; }
+    int entries() const { return files_ + directories_; }
 
 private:
-    lx::test::HostTree tree_;
-    std::string dir_;
+    std::string dir_, root_;
+    int files_, directories_;
 };
 
-BigDirectory* big;
 lx::test::ListsWindow* dialog;
+const BigDirectory* current = nullptr;  // the directory the services were last started in
 
 using Clock = std::chrono::steady_clock;
 
-bool Refill(benchmark::State& state)
+// The file-system services afresh, in `dir`: no listing read yet.
+void StartIn(const BigDirectory& dir)
+{
+    lx::dos::reset_for_tests("C=" + dir.root(), dir.dir());
+    current = &dir;
+}
+
+bool Refill(benchmark::State& state, const BigDirectory& dir)
 {
     CHAR szCurDir[80];
     Clock::time_point start = Clock::now();
@@ -82,10 +94,12 @@ bool Refill(benchmark::State& state)
     FillFileList(dialog->hwnd());
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     // A list holds at most 32,767 items: the file list keeps the first names, in order.
-    if (dialog->item_count(IDC_FILELIST) == kListedFiles &&
-        dialog->item_text(IDC_FILELIST, 0) == "P0000000.BMP" &&
-        dialog->item_text(IDC_FILELIST, kListedFiles - 1) == "P0032766.BMP" &&
-        dialog->item_count(IDC_DIRLIST) >= kDirectories + 1)
+    int listed = std::min(dir.files(), kListedFiles);
+    char last[24];
+    std::snprintf(last, sizeof last, "P%07d.BMP", listed - 1);
+    if (dialog->item_count(IDC_FILELIST) == listed && dialog->item_text(IDC_FILELIST, 0) == "P0000000.BMP" &&
+        dialog->item_text(IDC_FILELIST, SHORT(listed - 1)) == last &&
+        dialog->item_count(IDC_DIRLIST) >= dir.directories() + 1)
         return true;
     state.SkipWithError("the lists do not hold the directory");
     return false;
@@ -94,27 +108,24 @@ bool Refill(benchmark::State& state)
 // The entries' status is reused for two seconds.
 constexpr auto kStatusExpired = std::chrono::milliseconds(2100);
 
-void RefillFirst(benchmark::State& state)
+void RefillFirst(benchmark::State& state, const BigDirectory& dir)
 {
     for (auto _ : state) {
-        // The file-system services afresh: no listing read yet.
-        lx::dos::reset_for_tests("C=" + big->root(), big->dir());
-        if (!Refill(state)) break;
+        StartIn(dir);
+        if (!Refill(state, dir)) break;
     }
 }
 
-void RefillExpired(benchmark::State& state)
+// Refills after a first one in the directory, made here if another directory came between.
+void RefillAfterFirst(benchmark::State& state, const BigDirectory& dir, bool expired)
 {
-    for (auto _ : state) {
-        std::this_thread::sleep_for(kStatusExpired);
-        if (!Refill(state)) break;
+    if (current != &dir) {
+        StartIn(dir);
+        if (!Refill(state, dir)) return;
     }
-}
-
-void RefillAgain(benchmark::State& state)
-{
     for (auto _ : state) {
-        if (!Refill(state)) break;
+        if (expired) std::this_thread::sleep_for(kStatusExpired);
+        if (!Refill(state, dir)) break;
     }
 }
 
@@ -130,8 +141,9 @@ std::vector<std::string> ReadNames(const std::filesystem::path& dir)
 
 // The two parts of a refill on their own: the searches without the lists, and the lists filled
 // from names already in memory.
-void BM_SearchesOnly(benchmark::State& state)
+void BM_SearchesOnly(benchmark::State& state, const BigDirectory& dir)
 {
+    StartIn(dir);
     FILEFINDBUF findbuf;
     long found = 0;
     for (auto _ : state) {
@@ -149,9 +161,9 @@ void BM_SearchesOnly(benchmark::State& state)
     benchmark::DoNotOptimize(found);
 }
 
-void BM_InsertsOnly(benchmark::State& state)
+void BM_InsertsOnly(benchmark::State& state, const BigDirectory& dir)
 {
-    std::vector<std::string> names = ReadNames(big->dir());
+    std::vector<std::string> names = ReadNames(dir.dir());
     for (auto _ : state) {
         for (USHORT id : {IDC_DIRLIST, IDC_FILELIST}) {
             WinSendDlgItemMsg(dialog->hwnd(), id, LM_DELETEALL, MPVOID, MPVOID);
@@ -164,9 +176,9 @@ void BM_InsertsOnly(benchmark::State& state)
     }
 }
 
-void Ls(benchmark::State& state, const char* options)
+void Ls(benchmark::State& state, const BigDirectory& big, const char* options)
 {
-    std::string dir = big->dir();
+    std::string dir = big.dir();
     char arg0[] = "ls";
     char* argv[] = {arg0, const_cast<char*>(options), dir.data(), nullptr};
     posix_spawn_file_actions_t actions;
@@ -186,12 +198,12 @@ void Ls(benchmark::State& state, const char* options)
     posix_spawn_file_actions_destroy(&actions);
 }
 
-void Floor(benchmark::State& state)
+void Floor(benchmark::State& state, const BigDirectory& dir)
 {
     for (auto _ : state) {
         Clock::time_point start = Clock::now();
-        std::vector<std::string> first = ReadNames(big->dir());
-        std::vector<std::string> second = ReadNames(big->dir());
+        std::vector<std::string> first = ReadNames(dir.dir());
+        std::vector<std::string> second = ReadNames(dir.dir());
         std::sort(first.begin(), first.end());
         benchmark::DoNotOptimize(first.data());
         benchmark::DoNotOptimize(second.data());
@@ -203,12 +215,12 @@ void Floor(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    BigDirectory directory;
-    big = &directory;
+    lx::test::HostTree tree;
+    const BigDirectory small(tree, "SMALL", 10'000), big(tree, "BIG", 100'000), huge(tree, "HUGE", 1'000'000);
     // Hidden windows only: no display needed.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    lx::dos::reset_for_tests("C=" + directory.root(), directory.dir());
+    StartIn(big);
     lx::test::ListsWindow lists;
     if (!lists.made()) {
         std::fprintf(stderr, "refill: the window services refused the lists window\n");
@@ -216,37 +228,57 @@ int main(int argc, char** argv)
     }
     dialog = &lists;
 
+    using Run = std::function<void(benchmark::State&)>;
     struct Variant {
         const char* name;
-        std::function<void(benchmark::State&)> run;
+        std::function<void(benchmark::State&, const BigDirectory&)> run;  // none: the case's own
+        bool growth;  // also for the cases of how the cost grows
     };
     const Variant variants[] = {
-        {"ours", nullptr},
-        {"ls-a", [](benchmark::State& s) { Ls(s, "-a"); }},
-        {"ls-la", [](benchmark::State& s) { Ls(s, "-la"); }},
-        {"floor", Floor},
+        {"ours", nullptr, true},
+        {"ls-a", [](benchmark::State& s, const BigDirectory& d) { Ls(s, d, "-a"); }, true},
+        {"ls-la", [](benchmark::State& s, const BigDirectory& d) { Ls(s, d, "-la"); }, false},
+        {"floor", Floor, true},
     };
-    const std::pair<const char*, void (*)(benchmark::State&)> cases[] = {
-        {"refill-100k-first", RefillFirst},
-        {"refill-100k-expired", RefillExpired},
-        {"refill-100k-again", RefillAgain}};
-    for (const auto& [name, ours] : cases) {
+    struct Case {
+        std::string name;
+        const BigDirectory* dir;
+        Run ours;
+        bool growth;
+    };
+    auto first = [](const BigDirectory& d) { return [&d](benchmark::State& s) { RefillFirst(s, d); }; };
+    auto after = [](const BigDirectory& d, bool expired) {
+        return [&d, expired](benchmark::State& s) { RefillAfterFirst(s, d, expired); };
+    };
+    const Case cases[] = {
+        {"refill-10k-first", &small, first(small), true},
+        {"refill-1000k-first", &huge, first(huge), true},
+        {"refill-100k-first", &big, first(big), false},
+        {"refill-100k-expired", &big, after(big, true), false},
+        {"refill-100k-again", &big, after(big, false), false},
+    };
+    for (const Case& c : cases) {
+        if (c.name.find("-first") != std::string::npos)
+            lx::bench::set_work(c.name, c.dir->entries() / 1000.0, "1000 entries");
         for (const Variant& v : variants) {
-            std::function<void(benchmark::State&)> run =
-                v.run ? v.run : std::function<void(benchmark::State&)>(ours);
-            benchmark::RegisterBenchmark((std::string(name) + "/" + v.name).c_str(), run)
+            if (c.growth && !v.growth) continue;
+            const BigDirectory* dir = c.dir;
+            Run run = v.run ? Run([run = v.run, dir](benchmark::State& s) { run(s, *dir); }) : c.ours;
+            benchmark::RegisterBenchmark((c.name + "/" + v.name).c_str(), run)
                 ->Unit(benchmark::kMillisecond)
                 ->UseManualTime()
                 ->Iterations(1)
-                ->Repetitions(7);
+                ->Repetitions(c.dir == &huge ? 5 : 7);
         }
     }
     // Where a refill's time goes, the lists aside and the searches aside.
-    benchmark::RegisterBenchmark("refill-100k-parts-searches", BM_SearchesOnly)
+    benchmark::RegisterBenchmark("refill-100k-parts-searches",
+                                 [&big](benchmark::State& s) { BM_SearchesOnly(s, big); })
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3)
         ->Repetitions(5);
-    benchmark::RegisterBenchmark("refill-100k-parts-inserts", BM_InsertsOnly)
+    benchmark::RegisterBenchmark("refill-100k-parts-inserts",
+                                 [&big](benchmark::State& s) { BM_InsertsOnly(s, big); })
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3)
         ->Repetitions(5);

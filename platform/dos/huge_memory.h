@@ -14,7 +14,9 @@ namespace lx::dos {
 
 // An anonymous private mapping of ordinary pages. Huge pages were measured to cost more than they
 // save for a block that lives for one load: each fresh one is cleared whole, and on a virtual machine
-// freed ones go back to the host, so the next is a host fault as well.
+// freed ones go back to the host, so the next is a host fault as well. Measured again on 2 CPUs, the
+// first load of a fresh process: the 201 MB block of an 8192 x 8192 file faulted in in 130-180 ms
+// with huge pages against 60-70 ms, though freeing it took 1 ms against 15-20.
 class Mapping {
 public:
     static std::optional<Mapping> create(size_t bytes);

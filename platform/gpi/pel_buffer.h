@@ -1,7 +1,8 @@
 // Pel memory of device bitmaps: anonymous mappings of ordinary pages. Huge pages were measured to
 // make the first touch of a fresh bitmap slower here, not faster: each is cleared whole, and on a
-// virtual machine a fresh one is often a host fault too. Pages are not faulted in here: setting the
-// bits does that on worker threads, each page cleared just before it is written.
+// virtual machine a fresh one is often a host fault too (on 2 CPUs, setting the rows of an 8192 x 8192
+// bitmap took 150-195 ms with huge pages against 115-130). Pages are not faulted in here: setting
+// the bits does that on worker threads, each band cleared just before it is written.
 #pragma once
 
 #include <cstddef>

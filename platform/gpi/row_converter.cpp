@@ -2,8 +2,35 @@
 
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define LX_SSSE3_ROWS 1
+#endif
+
 namespace lx::gpi {
 namespace {
+
+#ifdef LX_SSSE3_ROWS
+// Four pels a step: 16 bytes loaded from the row, their first 12 shuffled into four 32-bit pels
+// with a zero top byte. A step only loads while 4 bytes past its 12 are still pels of the row.
+// Returns how many pels it converted.
+__attribute__((target("ssse3"))) uint32_t convert_24_ssse3(const BYTE* source, uint32_t* target, uint32_t cx)
+{
+    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    uint32_t i = 0;
+    for (; i + 6 <= cx; i += 4) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + 3 * size_t{i}));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(target + i), _mm_shuffle_epi8(bytes, spread));
+    }
+    return i;
+}
+
+bool has_ssse3()
+{
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+#endif
 
 // Entry i of the colour table behind the 12-byte info header: blue, green, red.
 uint32_t table_entry(const BITMAPINFO& info, uint32_t i)
@@ -91,9 +118,13 @@ void RowConverter::convert_8(const BYTE* source, uint32_t* target, uint32_t cx) 
 void RowConverter::convert_24(const BYTE* source, uint32_t* target, uint32_t cx)
 {
     if (cx == 0) return;
+    uint32_t i = 0;
+#ifdef LX_SSSE3_ROWS
+    if (has_ssse3()) i = convert_24_ssse3(source, target, cx);
+#endif
     // Blue, green, red in memory read as one little-endian word give 0x??RRGGBB; the last pel of the
     // row is read bytewise so that nothing past its three bytes is touched.
-    for (uint32_t i = 0; i + 1 < cx; ++i) {
+    for (; i + 1 < cx; ++i) {
         uint32_t word;
         std::memcpy(&word, source + 3 * i, sizeof word);
         target[i] = word & 0x00ffffffu;

@@ -27,14 +27,23 @@ LONG SetRows(HPS hps, LONG lScanStart, LONG lScans, const BYTE* pbBuffer, const 
     RowConverter converter(*pbmi);
     Surface surface = bitmap->surface();
     // Bands of rows on worker threads: most of the time goes to the first touch of the bitmap's
-    // fresh pages, which the kernel then clears on several CPUs at once.
+    // fresh pages, which the kernel then clears on several CPUs at once, a few rows at a time just
+    // before they are written.
     size_t grain = std::max<size_t>(1, lx::kRowsGrainPels / std::max<uint32_t>(cx, 1));
+    size_t stride_bytes = static_cast<size_t>(surface.stride) * sizeof(uint32_t);
+    size_t band = std::max<size_t>(1, lx::kPrefaultBand / stride_bytes);
     lx::parallel_for(
         static_cast<size_t>(rows), grain,
         [&](size_t first, size_t end) {
-            for (size_t r = first; r < end; ++r)
-                converter.convert(pbBuffer + r * row_bytes, surface.row(lScanStart + static_cast<LONG>(r)),
-                                  cx);
+            for (size_t b = first; b < end; b += band) {
+                size_t stop = std::min(end, b + band);
+                // Rows go downwards in memory: the band's last row is its lowest address.
+                lx::prefault(surface.row(lScanStart + static_cast<LONG>(stop - 1)),
+                             (stop - b) * stride_bytes);
+                for (size_t r = b; r < stop; ++r)
+                    converter.convert(pbBuffer + r * row_bytes,
+                                      surface.row(lScanStart + static_cast<LONG>(r)), cx);
+            }
         },
         lx::kPageWorkers);
     return rows;

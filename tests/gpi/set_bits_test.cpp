@@ -86,6 +86,29 @@ TEST(SetBitmapBits, ConvertsEachFormatBottomUpWithPaddedRows)
     }
 }
 
+// 24-bit rows are converted several pels at a time where the processor allows: every width around
+// those steps gets each pel right, from a buffer that ends where the rows do.
+TEST(SetBitmapBits, TwentyFourBitRowsOfEveryShortWidth)
+{
+    for (USHORT cx = 1; cx <= 21; ++cx) {
+        size_t row_bytes = (size_t{cx} * 24 + 31) / 32 * 4;
+        std::vector<BYTE> rows(2 * row_bytes);
+        uint32_t seed = cx;
+        for (BYTE& b : rows) b = static_cast<BYTE>((seed = seed * 1103515245u + 12345u) >> 24);
+        MemoryPs mem;
+        ASSERT_NE(mem.select_new(cx, 2), 0u);
+        std::vector<BYTE> info = InfoWithTable(cx, 2, 1, 24, {});
+        EXPECT_EQ(GpiSetBitmapBits(mem.hps, 0, 2, rows.data(), AsInfo(info)), 2);
+        for (int32_t y = 0; y < 2; ++y) {
+            for (int32_t x = 0; x < cx; ++x) {
+                const BYTE* pel = &rows[size_t(y) * row_bytes + 3 * size_t(x)];
+                uint32_t want = (uint32_t{pel[2]} << 16) | (uint32_t{pel[1]} << 8) | pel[0];
+                EXPECT_EQ(mem.pel(x, y), want) << cx << " wide, at " << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(SetBitmapBits, RefusesFormatsItDoesNotRead)
 {
     struct Format {
