@@ -5,6 +5,7 @@
 #include <SDL2/SDL.h>
 
 #include "platform/cp850.h"
+#include "platform/host/accessibility_bridge.h"
 #include "platform/host/host_state.h"
 #include "platform/host/keys.h"
 #include "platform/host/video.h"
@@ -213,9 +214,7 @@ bool translate(const SDL_Event& s, InputState& in, Event* e)
 // The thread's only block for input: SDL's queue, which the X connection fills.
 bool wait_for_sdl_event(SDL_Event* s, int timeout_ms)
 {
-    if (timeout_ms < 0) return SDL_WaitEvent(s) != 0;
-    if (timeout_ms == 0) return SDL_PollEvent(s) != 0;
-    return SDL_WaitEventTimeout(s, timeout_ms) != 0;
+    return a11y::wait_event(s, timeout_ms) != 0;
 }
 
 }  // namespace

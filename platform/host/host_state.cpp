@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include "platform/host/accessibility_bridge.h"
+
 namespace lx::host {
 
 void CursorFree::operator()(SDL_Cursor* c) const
@@ -32,6 +34,7 @@ HostState& state()
 
 void reset_state()
 {
+    a11y::stop_bridge();
     HostState& s = state();
     bool video_up = s.video.up;
     s = HostState{};  // cursors and the sound device go while video is still up

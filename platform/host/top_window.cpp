@@ -10,6 +10,7 @@
 #include <new>
 #include <vector>
 
+#include "platform/host/accessibility_bridge.h"
 #include "platform/host/desktop_identity.h"
 #include "platform/host/events.h"
 #include "platform/host/host_state.h"
@@ -83,6 +84,7 @@ std::unique_ptr<TopWindow> TopWindow::create(WindowKind kind, const WindowPlacem
     }
     state().windows.push_back(w);
     introduce_window(w, kind);
+    a11y::start_bridge(w);
     return std::unique_ptr<TopWindow>(new TopWindow(kind, w));
 }
 

@@ -1,0 +1,24 @@
+// What the rest of host/ does with the accessibility bridge: start it with the first window,
+// stop it with the display, and wait for input and for the bridge's requests together.
+#pragma once
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace lx::host::a11y {
+
+// Starts the bridge once, when the desktop has an accessibility bus: NO_AT_BRIDGE unset, a
+// session bus that is not disabled, and the bus's address on the X root window or its name owned
+// on the session bus. `window` is the first host window, whose X connection tells.
+void start_bridge(SDL_Window* window);
+// Stops it (with the display); the objects it made are dropped.
+void stop_bridge();
+// Tests: the objects without a bus, answering ATK's questions directly.
+void start_without_bus();
+
+// SDL_WaitEventTimeout's contract (timeout 0: poll, negative: no limit), serving the bridge's
+// GLib sources while it waits, on this thread. Returns 0 early when the bridge did work, which
+// may have posted messages.
+int wait_event(SDL_Event* event, int timeout_ms);
+
+}  // namespace lx::host::a11y
