@@ -346,7 +346,8 @@ void gone(const Node& window)
 {
     BridgeState& s = bridge_state();
     if (!s.active) return;
-    if (AtkObject* o = cached(window); o && s.provider && s.provider->parent(window) == kApplication) {
+    if (AtkObject* o = cached(window);
+        o && s.provider && s.provider->parent(window) == kApplication && s.provider->index_in_parent(window) >= 0) {
         g_signal_emit_by_name(s.root, "children-changed::remove", static_cast<guint>(-1), o);
         if (has_window_interface(o)) g_signal_emit_by_name(o, "destroy");
     }

@@ -106,6 +106,11 @@ uint32_t TopWindow::id() const
     return SDL_GetWindowID(window_);
 }
 
+bool TopWindow::resizable() const
+{
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_RESIZABLE) != 0;
+}
+
 void TopWindow::set_title(const std::string& utf8)
 {
     SDL_SetWindowTitle(window_, utf8.empty() ? kProgramTitle : utf8.c_str());

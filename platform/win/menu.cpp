@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/host/font.h"
+#include "platform/win/accessible.h"
 #include "platform/win/menu_template.h"
 #include "platform/win/queue.h"
 #include "platform/win/style.h"
@@ -45,25 +46,15 @@ LONG row_height()
     return host::Font::system().metrics().height + style::scaled(kRowPad);
 }
 
-std::string without_tildes(const std::string& s)
+LONG text_width(const MenuItem& item)
 {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '~' && i + 1 < s.size()) continue;
-        out.push_back(s[i]);
-    }
-    return out;
-}
-
-LONG text_width(const std::string& s)
-{
-    return host::Font::system().text_width(without_tildes(s));
+    return host::Font::system().text_width(item.label());
 }
 
 LONG bar_item_width(const MenuItem& item)
 {
     return (item.style & MIS_SEPARATOR) ? style::scaled(kSeparatorHeight)
-                                        : text_width(item.text) + 2 * style::scaled(kTextPad);
+                                        : text_width(item) + 2 * style::scaled(kTextPad);
 }
 
 void layout_bar(MenuBar& m, LONG cy)
@@ -97,7 +88,7 @@ SIZEL popup_size(const std::vector<MenuItem>& items)
             h += style::scaled(kSeparatorHeight);
         else {
             h += row_height();
-            w = std::max(w, text_width(item.text) + 2 * style::scaled(kTextPad) + 2 * popup_border() +
+            w = std::max(w, text_width(item) + 2 * style::scaled(kTextPad) + 2 * popup_border() +
                                 style::scaled(kPopupShortcutRoom));
         }
     }
@@ -127,6 +118,11 @@ void repaint_popup(const MenuBar& m)
     if (m.popup) invalidate_all(m.popup);
 }
 
+void report_expanded(HWND bar, int item, bool expanded)
+{
+    if (a11y::active()) a11y::state_changed(a11y::Node{bar, item}, a11y::State::expanded, expanded);
+}
+
 void close_popup(HWND bar)
 {
     MenuBar* m = bar_of(bar);
@@ -135,6 +131,7 @@ void close_popup(HWND bar)
     m->popup = 0;
     m->popup_selected = -1;
     WinDestroyWindow(popup);
+    report_expanded(bar, m->selected, false);
 }
 
 void open_popup(HWND bar, int item, bool select_first)
@@ -181,6 +178,7 @@ void open_popup(HWND bar, int item, bool select_first)
         }
     }
     WinShowWindow(popup, TRUE);
+    report_expanded(bar, item, true);
 }
 
 void enter(HWND bar, int item, bool open, bool select_first)
@@ -460,6 +458,28 @@ void paint_popup(HWND popup)
     });
 }
 
+// The frame's keys: menu mode's own, or those that begin it.
+bool frame_key(HWND bar, USHORT flags, unsigned char ch, USHORT vk)
+{
+    MenuBar* m = bar_of(bar);
+    if (!m || m->items.empty()) return false;
+    if (m->active) return bar_key(bar, flags, ch, vk) != nullptr;
+    bool up = flags & KC_KEYUP;
+    if ((!up && (flags & KC_VIRTUALKEY) && vk == VK_F10) ||
+        (up && (flags & KC_LONEKEY) && (flags & KC_VIRTUALKEY) && vk == VK_ALT)) {
+        enter(bar, 0, false, false);
+        return true;
+    }
+    if (!up && (flags & KC_ALT) && (flags & KC_CHAR) && ch) {
+        int i = find_mnemonic(m->items, static_cast<char>(ch));
+        if (i < 0) return false;
+        enter(bar, i, false, false);
+        activate_bar_item(bar, i, false);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 MRESULT menu_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
@@ -485,9 +505,12 @@ MRESULT menu_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
         case WM_PAINT:
             paint_bar(hwnd);
             return nullptr;
-        case WM_CHAR:
-            return bar_key(hwnd, SHORT1FROMMP(mp1), static_cast<unsigned char>(SHORT1FROMMP(mp2)),
-                           SHORT2FROMMP(mp2));
+        case WM_CHAR: {
+            MRESULT used = bar_key(hwnd, SHORT1FROMMP(mp1), static_cast<unsigned char>(SHORT1FROMMP(mp2)),
+                                   SHORT2FROMMP(mp2));
+            report_focus();  // the highlight may have moved
+            return used;
+        }
         case WM_SETFOCUS:
             if (!SHORT1FROMMP(mp2)) {
                 MenuBar* m = bar_of(hwnd);
@@ -503,9 +526,12 @@ MRESULT menu_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
         case WM_MOUSEMOVE:
         case WM_BUTTON1DOWN:
         case WM_BUTTON1UP:
-        case WM_BUTTON1DBLCLK:
-            return bar_mouse(hwnd, msg, static_cast<SHORT>(SHORT1FROMMP(mp1)),
-                             static_cast<SHORT>(SHORT2FROMMP(mp1)));
+        case WM_BUTTON1DBLCLK: {
+            MRESULT used =
+                bar_mouse(hwnd, msg, static_cast<SHORT>(SHORT1FROMMP(mp1)), static_cast<SHORT>(SHORT2FROMMP(mp1)));
+            report_focus();
+            return used;
+        }
         default:
             return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
@@ -544,24 +570,48 @@ LONG menu_bar_width(HWND bar)
 
 bool menu_key(HWND bar, USHORT flags, unsigned char ch, USHORT vk)
 {
-    MenuBar* m = bar_of(bar);
-    if (!m || m->items.empty()) return false;
-    if (m->active) return bar_key(bar, flags, ch, vk) != nullptr;
-    bool up = flags & KC_KEYUP;
-    if ((!up && (flags & KC_VIRTUALKEY) && vk == VK_F10) ||
-        (up && (flags & KC_LONEKEY) && (flags & KC_VIRTUALKEY) && vk == VK_ALT)) {
-        enter(bar, 0, false, false);
-        return true;
-    }
-    if (!up && (flags & KC_ALT) && (flags & KC_CHAR) && ch) {
-        int i = find_mnemonic(m->items, static_cast<char>(ch));
-        if (i < 0) return false;
-        enter(bar, i, false, false);
-        activate_bar_item(bar, i, false);
-        return true;
-    }
-    return false;
+    bool used = frame_key(bar, flags, ch, vk);
+    if (used) report_focus();  // menu mode began or its highlight moved
+    return used;
 }
+
+std::optional<MenuView> menu_view(HWND bar)
+{
+    MenuBar* m = bar_of(bar);
+    if (!m) return std::nullopt;
+    MenuView v{&m->items, m->item_rects, m->selected, m->active, m->popup, m->popup_selected, {}};
+    if (v.item_rects.size() != m->items.size()) {
+        Window* b = find_window(bar);
+        layout_bar(*m, b ? b->cy : 0);
+        v.item_rects = m->item_rects;
+    }
+    if (Window* p = find_window(m->popup); p && open_items(*m)) v.rows = popup_rows(*open_items(*m), p->cx, p->cy);
+    return v;
+}
+
+void click_menu_item(HWND bar, int item)
+{
+    MenuBar* m = bar_of(bar);
+    if (!m || item < 0 || item >= static_cast<int>(m->items.size()) || !m->items[item].selectable()) return;
+    if (m->items[item].style & MIS_SUBMENU) {
+        enter(bar, item, false, false);
+        open_popup(bar, item, true);
+    } else {
+        choose(bar, m->items[item], false);
+    }
+    report_focus();
+}
+
+void click_menu_row(HWND bar, int item, int row)
+{
+    MenuBar* m = bar_of(bar);
+    if (!m || item < 0 || item >= static_cast<int>(m->items.size())) return;
+    const std::vector<MenuItem>& rows = m->items[item].submenu;
+    if (row < 0 || row >= static_cast<int>(rows.size()) || !rows[row].selectable()) return;
+    MenuItem chosen = rows[row];
+    choose(bar, chosen, false);
+}
+
 
 void end_menu_mode()
 {
