@@ -12,17 +12,20 @@ import sys
 import time
 
 import faulthandler
+import signal
 
 import pyatspi
 from gi.repository import Atspi, GLib
 
 program, tool, launcher, tmp = sys.argv[1:5]
 children = []  # processes to end
-faulthandler.dump_traceback_later(150, exit=True)  # a call that hangs shows where
 
 
 def fail(message):
     subprocess.run(["import", "-window", "root", os.path.join(tmp, "failure.png")], check=False)
+    if children and children[-1].poll() is None:  # where the program waits
+        with open("/proc/%d/wchan" % children[-1].pid) as f:
+            print("program in %s" % f.read(), file=sys.stderr)
     print("FAIL: " + message + " (kept: " + tmp + ")", file=sys.stderr)
     for p in children:
         p.kill()
@@ -107,6 +110,14 @@ def title(window_name):
              for i in ids]
     return window_name in names
 
+
+def hung(signum, frame):
+    faulthandler.dump_traceback()
+    fail("the test takes too long")
+
+
+signal.signal(signal.SIGALRM, hung)
+signal.alarm(140)
 
 # ---------------------------------------------------------------------------------------------
 children.append(subprocess.Popen([launcher, "--launch-immediately"]))
