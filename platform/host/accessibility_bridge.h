@@ -2,7 +2,10 @@
 // stop it with the display, and wait for input and for the bridge's requests together.
 #pragma once
 
+#include <string>
+
 union SDL_Event;
+struct SDL_KeyboardEvent;
 struct SDL_Window;
 
 namespace lx::host::a11y {
@@ -20,5 +23,9 @@ void start_without_bus();
 // GLib sources while it waits, on this thread. Returns 0 early when the bridge did work, which
 // may have posted messages.
 int wait_event(SDL_Event* event, int timeout_ms);
+
+// A key, told to assistive technology before the program sees it (what it typed, UTF-8); true
+// when a screen reader keeps it to itself. Costs nothing while the bridge is not active.
+bool key_kept(const SDL_KeyboardEvent& key, const std::string& typed);
 
 }  // namespace lx::host::a11y

@@ -36,5 +36,8 @@ void init_editable_text(AtkEditableTextIface* iface);
 
 // atk_util.cpp: the application's root and the event listeners the ATK bridge registers.
 void install_util();
+// A key pressed or released, to the listeners (a screen reader's echo and its own keys); true
+// when one of them keeps the key to itself.
+bool notify_key_listeners(AtkKeyEventStruct* event);
 
 }  // namespace lx::host::a11y::bridge

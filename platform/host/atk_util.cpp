@@ -96,6 +96,15 @@ void remove_key_event_listener(guint id)
 
 }  // namespace
 
+bool notify_key_listeners(AtkKeyEventStruct* event)
+{
+    bool consumed = false;
+    // A copy: a listener may remove itself.
+    std::map<guint, KeyListener> listeners = key_listeners();
+    for (const auto& [id, l] : listeners) consumed = l.func(event, l.data) || consumed;
+    return consumed;
+}
+
 void install_util()
 {
     // Make the types the bridge names in its listeners known by name.

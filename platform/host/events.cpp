@@ -203,7 +203,9 @@ bool translate(const SDL_Event& s, InputState& in, Event* e)
             return wheel(s.wheel, in, e);
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            return key(s.key, in, e);
+            // Assistive technology hears of a key first, and may keep it to itself.
+            return key(s.key, in, e) &&
+                   !a11y::key_kept(s.key, e->text.empty() ? std::string() : cp850_to_utf8(e->text));
         case SDL_TEXTINPUT:
             return text(s.text, in, e);
         default:

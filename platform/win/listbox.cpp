@@ -457,7 +457,6 @@ void focus_changed(HWND hwnd, ListBoxData* d, bool gained)
     d->focused = gained;
     if (!gained) mouse_up(hwnd, d);
     invalidate(hwnd);
-    if (gained) report_list_focus(hwnd);
     notify_owner(hwnd, gained ? LN_SETFOCUS : LN_KILLFOCUS);
 }
 

@@ -116,11 +116,6 @@ void report_list_items(HWND hwnd)
     if (a11y::active()) a11y::children_changed(Node{hwnd});
 }
 
-void report_list_focus(HWND hwnd)
-{
-    std::optional<ListView> v = list_view(hwnd);
-    if (a11y::active() && v && v->count > 0)
-        a11y::active_descendant_changed(Node{hwnd}, Node{hwnd, static_cast<int32_t>(v->cursor)});
-}
+
 
 }  // namespace lx::win

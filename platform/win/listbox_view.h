@@ -23,9 +23,9 @@ struct ListView {
 std::optional<ListView> list_view(HWND hwnd);
 std::string list_item_text(HWND hwnd, LONG item);  // code page 850
 
-// The selection moved from `old` to `now`; the items were changed; the list gained the focus.
+// The selection moved from `old` to `now`; the items were changed. (A screen reader reads the
+// item with the focus mark when the list gains the focus: it asks the list's focused item.)
 void report_list_selection(HWND hwnd, LONG old, LONG now);
 void report_list_items(HWND hwnd);
-void report_list_focus(HWND hwnd);
 
 }  // namespace lx::win

@@ -192,6 +192,7 @@ void enter(HWND bar, int item, bool open, bool select_first)
         m->active = true;
         state().menu_bar = bar;
         m->focus_before = WinQueryFocus(HWND_DESKTOP, FALSE);
+        m->selected = std::clamp(item, 0, static_cast<int>(m->items.size()) - 1);  // what gets the focus
         WinSetFocus(HWND_DESKTOP, bar);
         WinSetCapture(HWND_DESKTOP, bar);
         m = bar_of(bar);
