@@ -15,7 +15,7 @@ import faulthandler
 import signal
 
 import pyatspi
-from gi.repository import Atspi, GLib
+from gi.repository import GLib
 
 program, tool, launcher, tmp = sys.argv[1:5]
 children = []  # processes to end
@@ -65,6 +65,7 @@ def keys(*names):
 
 
 def states(o):
+    o.clear_cache()  # fresh from the program (a cache off altogether makes libatspi call from events)
     return {pyatspi.stateToString(s) for s in o.getState().getStates()}
 
 
@@ -127,21 +128,13 @@ lantorix = subprocess.Popen([program], stdout=open(os.path.join(tmp, "stdout"), 
                             stderr=open(os.path.join(tmp, "stderr"), "w"))
 children.append(lantorix)
 app = wait_for("the application on the bus", find_app)
-app.set_cache_mask(Atspi.Cache.NONE)  # every answer fresh from the program
 
-focus_events = []
-text_events = []
-
-
-def on_focus(e):
-    try:
-        if e.detail1:
-            focus_events.append(shape(e.source))
-    except GLib.Error:
-        pass  # gone already
-
-
-pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+# The listeners only keep what came: a call into the bus from inside one can deadlock libatspi
+# while the test waits for an answer of its own.
+focus_events = []  # sources of focused: true
+text_events = []  # (type, position, text)
+pyatspi.Registry.registerEventListener(lambda e: e.detail1 and focus_events.append(e.source),
+                                       "object:state-changed:focused")
 pyatspi.Registry.registerEventListener(lambda e: text_events.append((str(e.type), e.detail1, e.any_data)),
                                        "object:text-changed")
 
@@ -243,9 +236,10 @@ for _ in range(5):
     keys("Tab")
     pump(0.2)
 wait_for("five focus events", lambda: len(focus_events) >= 5)
-check(focus_events[:5] == [("list", "Directories"), ("list", "Files"), ("push button", "Open"),
+focused = [shape(o) for o in focus_events[:5]]
+check(focused == [("list", "Directories"), ("list", "Files"), ("push button", "Open"),
                            ("push button", "Esc=Cancel"), ("entry", "Filename:")],
-      "focus through Tab: %s" % focus_events)
+      "focus through Tab: %s" % focused)
 
 # Activating a directory does what Enter does there: the lists show its contents.
 act(dirs[2], "activate")
