@@ -67,7 +67,8 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
     for (char** e = environ; *e; ++e) {
         std::string v = *e;
         bool replaced = false;
-        for (const std::string& o : env) replaced = replaced || v.compare(0, o.find('=') + 1, o, 0, o.find('=') + 1) == 0;
+        for (const std::string& o : env)
+            replaced = replaced || v.compare(0, o.find('=') + 1, o, 0, o.find('=') + 1) == 0;
         if (!replaced) vars.push_back(v);
     }
     for (const std::string& o : env) {
@@ -288,7 +289,8 @@ int main(int argc, char** argv)
 {
     // The helper processes of a11y-libraries: GLib, which the program has anyway (the font
     // shaper links it), with and without what the bridge adds.
-    if (argc > 1 && std::strcmp(argv[1], "--nothing") == 0) return dlopen("libglib-2.0.so.0", RTLD_NOW) ? 0 : 1;
+    if (argc > 1 && std::strcmp(argv[1], "--nothing") == 0)
+        return dlopen("libglib-2.0.so.0", RTLD_NOW) ? 0 : 1;
     if (argc > 1 && std::strcmp(argv[1], "--load-atk") == 0)
         return dlopen("libglib-2.0.so.0", RTLD_NOW) && dlopen("libgobject-2.0.so.0", RTLD_NOW) &&
                        dlopen("libatk-1.0.so.0", RTLD_NOW)
@@ -312,7 +314,8 @@ int main(int argc, char** argv)
     // A session bus of our own; the accessibility bus comes up only for the cases that want it.
     FILE* daemon = popen("dbus-daemon --session --fork --print-address=1 --print-pid=1", "r");
     char address[512] = {}, pid_text[32] = {};
-    if (!daemon || !std::fgets(address, sizeof address, daemon) || !std::fgets(pid_text, sizeof pid_text, daemon))
+    if (!daemon || !std::fgets(address, sizeof address, daemon) ||
+        !std::fgets(pid_text, sizeof pid_text, daemon))
         return std::fprintf(stderr, "a11y: no session bus\n"), 1;
     pclose(daemon);
     g_bus = address;

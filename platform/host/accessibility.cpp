@@ -28,11 +28,11 @@ namespace {
 
 struct BridgeState {
     Provider* provider = nullptr;
-    bool active = false;              // objects are made and reports go out
-    bool tried = false;               // start_bridge has looked for a bus
-    void (*cleanup)() = nullptr;      // the ATK bridge's, once it runs
-    Display* display = nullptr;       // whose connection the wait polls
-    AtkObject* root = nullptr;        // the application
+    bool active = false;                 // objects are made and reports go out
+    bool tried = false;                  // start_bridge has looked for a bus
+    void (*cleanup)() = nullptr;         // the ATK bridge's, once it runs
+    Display* display = nullptr;          // whose connection the wait polls
+    AtkObject* root = nullptr;           // the application
     std::map<Node, AtkObject*> objects;  // one reference each
     Node focused = kApplication;
     std::set<Node> refilled;  // children_changed, to report when the program waits
@@ -273,6 +273,11 @@ void set_provider(Provider* provider)
     s.provider = provider;
 }
 
+size_t object_count()
+{
+    return bridge_state().objects.size();
+}
+
 bool active()
 {
     return bridge_state().active;
@@ -346,8 +351,8 @@ void gone(const Node& window)
 {
     BridgeState& s = bridge_state();
     if (!s.active) return;
-    if (AtkObject* o = cached(window);
-        o && s.provider && s.provider->parent(window) == kApplication && s.provider->index_in_parent(window) >= 0) {
+    if (AtkObject* o = cached(window); o && s.provider && s.provider->parent(window) == kApplication &&
+                                       s.provider->index_in_parent(window) >= 0) {
         g_signal_emit_by_name(s.root, "children-changed::remove", static_cast<guint>(-1), o);
         if (has_window_interface(o)) g_signal_emit_by_name(o, "destroy");
     }
@@ -412,7 +417,8 @@ void active_descendant_changed(const Node& node, const Node& descendant)
     AtkObject* o = cached(node);
     if (!o) return;
     report_refills();  // the descendant is one of the new children
-    if (AtkObject* d = bridge::object_for(descendant)) g_signal_emit_by_name(o, "active-descendant-changed", d);
+    if (AtkObject* d = bridge::object_for(descendant))
+        g_signal_emit_by_name(o, "active-descendant-changed", d);
 }
 
 void text_changed(const Node& node, int position, const std::string& removed, const std::string& inserted)

@@ -2,6 +2,7 @@
 // stop it with the display, and wait for input and for the bridge's requests together.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 union SDL_Event;
@@ -16,8 +17,9 @@ namespace lx::host::a11y {
 void start_bridge(SDL_Window* window);
 // Stops it (with the display); the objects it made are dropped.
 void stop_bridge();
-// Tests: the objects without a bus, answering ATK's questions directly.
+// Tests: the objects without a bus, answering ATK's questions directly; how many objects exist.
 void start_without_bus();
+size_t object_count();
 
 // SDL_WaitEventTimeout's contract (timeout 0: poll, negative: no limit), serving the bridge's
 // GLib sources while it waits, on this thread. Returns 0 early when the bridge did work, which

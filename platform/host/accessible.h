@@ -129,7 +129,7 @@ public:
 
     virtual bool text(const Node& node, TextState* out) = 0;
     virtual std::optional<Rect> character_extents(const Node& node, int offset) = 0;
-    virtual int offset_at_point(const Node& node, int x, int y) = 0;  // -1: none
+    virtual int offset_at_point(const Node& node, int x, int y) = 0;            // -1: none
     virtual bool set_text_selection(const Node& node, int start, int end) = 0;  // start == end: caret
     // Replaces characters start .. end with `utf8` the way typed text goes in.
     virtual bool replace_text(const Node& node, int start, int end, const std::string& utf8) = 0;

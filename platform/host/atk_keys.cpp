@@ -19,16 +19,35 @@ struct KeyName {
     KeySym x;
 };
 constexpr KeyName kKeys[] = {
-    {SDLK_RETURN, XK_Return},       {SDLK_KP_ENTER, XK_KP_Enter}, {SDLK_ESCAPE, XK_Escape},
-    {SDLK_BACKSPACE, XK_BackSpace}, {SDLK_TAB, XK_Tab},           {SDLK_DELETE, XK_Delete},
-    {SDLK_INSERT, XK_Insert},       {SDLK_HOME, XK_Home},         {SDLK_END, XK_End},
-    {SDLK_PAGEUP, XK_Page_Up},      {SDLK_PAGEDOWN, XK_Page_Down}, {SDLK_LEFT, XK_Left},
-    {SDLK_RIGHT, XK_Right},         {SDLK_UP, XK_Up},             {SDLK_DOWN, XK_Down},
-    {SDLK_LSHIFT, XK_Shift_L},      {SDLK_RSHIFT, XK_Shift_R},    {SDLK_LCTRL, XK_Control_L},
-    {SDLK_RCTRL, XK_Control_R},     {SDLK_LALT, XK_Alt_L},        {SDLK_RALT, XK_Alt_R},
-    {SDLK_LGUI, XK_Super_L},        {SDLK_RGUI, XK_Super_R},      {SDLK_CAPSLOCK, XK_Caps_Lock},
-    {SDLK_NUMLOCKCLEAR, XK_Num_Lock}, {SDLK_SCROLLLOCK, XK_Scroll_Lock}, {SDLK_PAUSE, XK_Pause},
-    {SDLK_PRINTSCREEN, XK_Print},   {SDLK_MENU, XK_Menu},
+    {SDLK_RETURN, XK_Return},
+    {SDLK_KP_ENTER, XK_KP_Enter},
+    {SDLK_ESCAPE, XK_Escape},
+    {SDLK_BACKSPACE, XK_BackSpace},
+    {SDLK_TAB, XK_Tab},
+    {SDLK_DELETE, XK_Delete},
+    {SDLK_INSERT, XK_Insert},
+    {SDLK_HOME, XK_Home},
+    {SDLK_END, XK_End},
+    {SDLK_PAGEUP, XK_Page_Up},
+    {SDLK_PAGEDOWN, XK_Page_Down},
+    {SDLK_LEFT, XK_Left},
+    {SDLK_RIGHT, XK_Right},
+    {SDLK_UP, XK_Up},
+    {SDLK_DOWN, XK_Down},
+    {SDLK_LSHIFT, XK_Shift_L},
+    {SDLK_RSHIFT, XK_Shift_R},
+    {SDLK_LCTRL, XK_Control_L},
+    {SDLK_RCTRL, XK_Control_R},
+    {SDLK_LALT, XK_Alt_L},
+    {SDLK_RALT, XK_Alt_R},
+    {SDLK_LGUI, XK_Super_L},
+    {SDLK_RGUI, XK_Super_R},
+    {SDLK_CAPSLOCK, XK_Caps_Lock},
+    {SDLK_NUMLOCKCLEAR, XK_Num_Lock},
+    {SDLK_SCROLLLOCK, XK_Scroll_Lock},
+    {SDLK_PAUSE, XK_Pause},
+    {SDLK_PRINTSCREEN, XK_Print},
+    {SDLK_MENU, XK_Menu},
 };
 
 KeySym keysym_of(SDL_Keycode k)
@@ -63,7 +82,8 @@ bool key_kept(const SDL_KeyboardEvent& key, const std::string& typed)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     SDL_Window* w = SDL_GetWindowFromID(key.windowID);
-    Display* d = w && SDL_GetWindowWMInfo(w, &info) && info.subsystem == SDL_SYSWM_X11 ? info.info.x11.display : nullptr;
+    Display* d = w && SDL_GetWindowWMInfo(w, &info) && info.subsystem == SDL_SYSWM_X11 ? info.info.x11.display
+                                                                                       : nullptr;
     const char* name = sym != NoSymbol ? XKeysymToString(sym) : nullptr;
     std::string text = !typed.empty() ? typed : name ? name : "";
     AtkKeyEventStruct event{};

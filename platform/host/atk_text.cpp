@@ -133,7 +133,8 @@ gchar* get_text_after_offset(AtkText* text, gint offset, AtkTextBoundary boundar
     return text_around(text, offset, boundary, start, end, 1);
 }
 
-gchar* get_string_at_offset(AtkText* text, gint offset, AtkTextGranularity granularity, gint* start, gint* end)
+gchar* get_string_at_offset(AtkText* text, gint offset, AtkTextGranularity granularity, gint* start,
+                            gint* end)
 {
     AtkTextBoundary boundary = granularity == ATK_TEXT_GRANULARITY_CHAR   ? ATK_TEXT_BOUNDARY_CHAR
                                : granularity == ATK_TEXT_GRANULARITY_WORD ? ATK_TEXT_BOUNDARY_WORD_START
@@ -203,7 +204,8 @@ gboolean remove_selection(AtkText* text, gint n)
     return provider()->set_text_selection(node_of(ATK_OBJECT(text)), t.state.caret, t.state.caret);
 }
 
-void get_character_extents(AtkText* text, gint offset, gint* x, gint* y, gint* w, gint* h, AtkCoordType coords)
+void get_character_extents(AtkText* text, gint offset, gint* x, gint* y, gint* w, gint* h,
+                           AtkCoordType coords)
 {
     AtkObject* o = ATK_OBJECT(text);
     std::optional<Rect> r;

@@ -131,7 +131,8 @@ public:
         if (node == a11y::kApplication) {
             std::vector<HWND> windows = application_windows();
             // The active window lies above the others.
-            std::stable_partition(windows.begin(), windows.end(), [](HWND h) { return h == active_window(); });
+            std::stable_partition(windows.begin(), windows.end(),
+                                  [](HWND h) { return h == active_window(); });
             for (HWND h : windows) {
                 if (screen_rect(h).contains(x, y)) return Node{h};
             }
@@ -228,8 +229,8 @@ a11y::Rect screen_rect(HWND hwnd, const RECTL& r)
 {
     POINTL o = desktop_origin(hwnd);
     LONG top = host::screen_height() - (o.y + r.yTop);
-    return a11y::Rect{static_cast<int>(o.x + r.xLeft), static_cast<int>(top), static_cast<int>(r.xRight - r.xLeft),
-                      static_cast<int>(r.yTop - r.yBottom)};
+    return a11y::Rect{static_cast<int>(o.x + r.xLeft), static_cast<int>(top),
+                      static_cast<int>(r.xRight - r.xLeft), static_cast<int>(r.yTop - r.yBottom)};
 }
 
 a11y::Rect screen_rect(HWND hwnd)

@@ -67,7 +67,7 @@ a11y::Provider& accessibility_provider();
 
 // Helpers for the classes and the core.
 a11y::Rect screen_rect(HWND hwnd, const RECTL& in_window);  // PM window coordinates to the screen's
-a11y::Rect screen_rect(HWND hwnd);                            // the whole window
+a11y::Rect screen_rect(HWND hwnd);                          // the whole window
 std::string utf8(std::string_view cp850);
 // The static text that labels a control of a dialog: the nearest one on its left in the same row,
 // else the nearest one just above it ("Filename:" before the entry field, "Files" over a list).
@@ -85,7 +85,8 @@ void report_text_changed(HWND hwnd);
 // state last reported; an entry field keeps one.
 class TextReporter {
 public:
-    void report(HWND hwnd, std::string_view cp850, size_t caret, size_t selection_start, size_t selection_end);
+    void report(HWND hwnd, std::string_view cp850, size_t caret, size_t selection_start,
+                size_t selection_end);
 
 private:
     std::string text_;

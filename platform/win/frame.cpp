@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/host/font.h"
-#include "platform/resources.h"
 #include "platform/host/program_name.h"
+#include "platform/resources.h"
 #include "platform/trace.h"
 #include "platform/win/accessible.h"
 #include "platform/win/menu.h"

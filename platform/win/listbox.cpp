@@ -495,7 +495,8 @@ std::optional<ListView> list_view(HWND hwnd)
     const ListBoxData* d = data(hwnd);
     if (!d) return std::nullopt;
     Layout l = layout_of(hwnd, d);
-    return ListView{count_of(d), d->selection, d->cursor, d->top, l.full_rows, l.row_height, l.rows, d->focused};
+    return ListView{count_of(d), d->selection, d->cursor, d->top,
+                    l.full_rows, l.row_height, l.rows,    d->focused};
 }
 
 std::string list_item_text(HWND hwnd, LONG item)

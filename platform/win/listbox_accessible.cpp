@@ -73,9 +73,11 @@ public:
     bool act(HWND hwnd, const Node& node, int action) const override
     {
         std::optional<ListView> v = list_view(hwnd);
-        if (!v || action != 0 || node.is_window() || node.item >= v->count || !accepts_input(hwnd)) return false;
+        if (!v || action != 0 || node.is_window() || node.item >= v->count || !accepts_input(hwnd))
+            return false;
         WinPostMsg(hwnd, LM_SELECTITEM, MPFROMSHORT(node.item), MPFROMSHORT(TRUE));
-        return WinPostMsg(hwnd, WM_CHAR, MPFROM2SHORT(KC_VIRTUALKEY, 1), MPFROM2SHORT(0, VK_NEWLINE)) != FALSE;
+        return WinPostMsg(hwnd, WM_CHAR, MPFROM2SHORT(KC_VIRTUALKEY, 1), MPFROM2SHORT(0, VK_NEWLINE)) !=
+               FALSE;
     }
 
     std::vector<int> selected_items(HWND hwnd) const override
@@ -89,7 +91,8 @@ public:
     {
         std::optional<ListView> v = list_view(hwnd);
         if (!v || item < 0 || item >= v->count || !accepts_input(hwnd)) return false;
-        return WinSendMsg(hwnd, LM_SELECTITEM, MPFROMSHORT(item), MPFROMSHORT(select ? TRUE : FALSE)) != nullptr;
+        return WinSendMsg(hwnd, LM_SELECTITEM, MPFROMSHORT(item), MPFROMSHORT(select ? TRUE : FALSE)) !=
+               nullptr;
     }
 };
 
@@ -115,7 +118,5 @@ void report_list_items(HWND hwnd)
 {
     if (a11y::active()) a11y::children_changed(Node{hwnd});
 }
-
-
 
 }  // namespace lx::win

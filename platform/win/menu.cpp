@@ -528,8 +528,8 @@ MRESULT menu_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
         case WM_BUTTON1DOWN:
         case WM_BUTTON1UP:
         case WM_BUTTON1DBLCLK: {
-            MRESULT used =
-                bar_mouse(hwnd, msg, static_cast<SHORT>(SHORT1FROMMP(mp1)), static_cast<SHORT>(SHORT2FROMMP(mp1)));
+            MRESULT used = bar_mouse(hwnd, msg, static_cast<SHORT>(SHORT1FROMMP(mp1)),
+                                     static_cast<SHORT>(SHORT2FROMMP(mp1)));
             report_focus();
             return used;
         }
@@ -586,7 +586,8 @@ std::optional<MenuView> menu_view(HWND bar)
         layout_bar(*m, b ? b->cy : 0);
         v.item_rects = m->item_rects;
     }
-    if (Window* p = find_window(m->popup); p && open_items(*m)) v.rows = popup_rows(*open_items(*m), p->cx, p->cy);
+    if (Window* p = find_window(m->popup); p && open_items(*m))
+        v.rows = popup_rows(*open_items(*m), p->cx, p->cy);
     return v;
 }
 
@@ -612,7 +613,6 @@ void click_menu_row(HWND bar, int item, int row)
     MenuItem chosen = rows[row];
     choose(bar, chosen, false);
 }
-
 
 void end_menu_mode()
 {

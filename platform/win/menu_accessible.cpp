@@ -68,7 +68,8 @@ public:
         if (shown) d.states |= a11y::State::showing;
         if (item->selectable() && accepts_input(hwnd)) d.states |= a11y::State::enabled;
         if (item->selectable()) d.states |= a11y::State::selectable | a11y::State::focusable;
-        if (highlighted || (!is_row && v->active && v->selected == node.item)) d.states |= a11y::State::selected;
+        if (highlighted || (!is_row && v->active && v->selected == node.item))
+            d.states |= a11y::State::selected;
         if (highlighted && WinQueryFocus(HWND_DESKTOP, FALSE) == hwnd) d.states |= a11y::State::focused;
         if (has_submenu) d.states |= a11y::State::expandable | a11y::State::has_popup;
         if (has_submenu && pulled_down) d.states |= a11y::State::expanded;
@@ -90,7 +91,8 @@ public:
         if (!v) return std::nullopt;
         if (node.is_window()) {
             for (size_t i = 0; i < v->item_rects.size(); ++i) {
-                if (screen_rect(hwnd, v->item_rects[i]).contains(x, y)) return Node{hwnd, static_cast<int32_t>(i)};
+                if (screen_rect(hwnd, v->item_rects[i]).contains(x, y))
+                    return Node{hwnd, static_cast<int32_t>(i)};
             }
         } else if (node.row < 0 && v->popup && v->selected == node.item) {
             for (size_t r = 0; r < v->rows.size(); ++r) {

@@ -27,9 +27,19 @@ def fail(message):
         with open("/proc/%d/wchan" % children[-1].pid) as f:
             print("program in %s" % f.read(), file=sys.stderr)
     print("FAIL: " + message + " (kept: " + tmp + ")", file=sys.stderr)
-    for p in children:
-        p.kill()
+    end_children()
     sys.exit(1)
+
+
+def end_children():
+    # SIGTERM: the bus launcher takes its bus daemon with it then.
+    for p in reversed(children):
+        if p.poll() is None:
+            p.terminate()
+            try:
+                p.wait(5)
+            except subprocess.TimeoutExpired:
+                p.kill()
 
 
 def check(condition, message):
@@ -121,7 +131,9 @@ signal.signal(signal.SIGALRM, hung)
 signal.alarm(140)
 
 # ---------------------------------------------------------------------------------------------
-children.append(subprocess.Popen([launcher, "--launch-immediately"]))
+# Its output goes to a file: a bus daemon that outlived it would otherwise hold the test's pipe.
+children.append(subprocess.Popen([launcher, "--launch-immediately"], stdout=open(os.path.join(tmp, "bus"), "w"),
+                                 stderr=subprocess.STDOUT))
 wait_for("the accessibility bus",
          lambda: b"unix" in subprocess.run(["xprop", "-root", "AT_SPI_BUS"], capture_output=True).stdout)
 lantorix = subprocess.Popen([program], stdout=open(os.path.join(tmp, "stdout"), "w"),
@@ -274,6 +286,5 @@ try:
 except subprocess.TimeoutExpired:
     fail("the program did not end")
 check(status == 0, "exit status %d" % status)
-for p in children:
-    p.kill()
+end_children()
 print("accessibility: all checks passed")
