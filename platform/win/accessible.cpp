@@ -9,6 +9,7 @@
 #include "platform/host/font.h"
 #include "platform/host/program_name.h"
 #include "platform/host/video.h"
+#include "platform/win/controls.h"
 #include "platform/win/window.h"
 
 namespace lx::win {
@@ -248,9 +249,7 @@ namespace {
 
 bool is_text_static(HWND hwnd)
 {
-    Window* w = find_window(hwnd);
-    return w && is_class(hwnd, WC_STATIC) && (w->style & 0x000f) == SS_TEXT && (w->style & WS_VISIBLE) &&
-           !w->text.empty();
+    return is_text_line(hwnd) && (window_style(hwnd) & WS_VISIBLE);
 }
 
 }  // namespace

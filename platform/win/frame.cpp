@@ -7,6 +7,7 @@
 #include "platform/resources.h"
 #include "platform/trace.h"
 #include "platform/win/accessible.h"
+#include "platform/win/controls.h"
 #include "platform/win/menu.h"
 #include "platform/win/menu_template.h"
 #include "platform/win/pointer_image.h"
@@ -86,9 +87,8 @@ public:
             return;
         }
         for (HWND child : w->children) {
-            Window* c = find_window(child);
-            if (c && is_class(child, WC_STATIC) && (c->style & 0x000f) == SS_TEXT && !c->text.empty()) {
-                d.name = utf8(c->text);
+            if (is_text_line(child)) {
+                d.name = utf8(find_window(child)->text);
                 return;
             }
         }

@@ -120,7 +120,6 @@ public:
         std::optional<MenuView> v = menu_view(hwnd);
         if (!v || !v->active || v->selected < 0) return Node{hwnd};
         if (v->popup && v->popup_selected >= 0) return Node{hwnd, v->selected, v->popup_selected};
-        if (v->popup) return Node{hwnd, v->selected};
         return Node{hwnd, v->selected};
     }
 };

@@ -149,6 +149,12 @@ private:
 
 }  // namespace
 
+bool is_text_line(HWND hwnd)
+{
+    return is_class(hwnd, WC_STATIC) && (window_style(hwnd) & kKindMask) == SS_TEXT &&
+           !window_text(hwnd).empty();
+}
+
 const Accessible& static_accessible()
 {
     static const StaticAccessible a;

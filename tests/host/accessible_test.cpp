@@ -224,10 +224,9 @@ TEST_F(AccessibleTest, RefilledListIsToldOnceAndItsOldItemsAreDefunct)
     AtkObject* old_item = child(list, 7);
     g_object_ref(old_item);
     int told = 0;
-    g_signal_connect(list, "children-changed", G_CALLBACK(+[](AtkObject*, guint, gpointer, gpointer count) {
-                         ++*static_cast<int*>(count);
-                     }),
-                     &told);
+    g_signal_connect(
+        list, "children-changed",
+        G_CALLBACK(+[](AtkObject*, guint, gpointer, gpointer count) { ++*static_cast<int*>(count); }), &told);
     for (int i = 0; i < 1000; ++i) children_changed(Node{kList});
     EXPECT_EQ(told, 0);  // not before the program waits
     wait_event(nullptr, 0);
