@@ -83,7 +83,7 @@ public:
         if (w->host && w->host->resizable()) d.states |= a11y::State::resizable;
         if (!d.name.empty()) return;
         if (!dialog) {
-            d.name = host::kProgramClass;
+            d.name = host::kProgramTitle;  // what its title bar shows
             return;
         }
         for (HWND child : w->children) {
