@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "bench/common/summary.h"
+#include "bench/common/x11_windows.h"
 
 extern char** environ;
 
@@ -97,35 +98,9 @@ void Stop(pid_t pid)
     waitpid(pid, &status, 0);
 }
 
-// The viewable windows whose _NET_WM_PID is pid.
-void WindowsOf(Window w, pid_t pid, Atom pid_atom, std::vector<Window>* out)
-{
-    Atom type;
-    int format;
-    unsigned long count, after;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(g_display, w, pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
-                           &data) == Success &&
-        data) {
-        if (count == 1 && format == 32 && pid_t(*reinterpret_cast<unsigned long*>(data)) == pid) {
-            XWindowAttributes a;
-            if (XGetWindowAttributes(g_display, w, &a) && a.map_state == IsViewable) out->push_back(w);
-        }
-        XFree(data);
-    }
-    Window root, parent, *children = nullptr;
-    unsigned n = 0;
-    if (XQueryTree(g_display, w, &root, &parent, &children, &n)) {
-        for (unsigned i = 0; i < n; ++i) WindowsOf(children[i], pid, pid_atom, out);
-        if (children) XFree(children);
-    }
-}
-
 std::vector<Window> WindowsOf(pid_t pid)
 {
-    std::vector<Window> found;
-    WindowsOf(DefaultRootWindow(g_display), pid, XInternAtom(g_display, "_NET_WM_PID", False), &found);
-    return found;
+    return lx::bench::WindowsOf(g_display, pid);
 }
 
 // Drawn: the pel in the middle of the window's top band is no longer the server's black.

@@ -6,7 +6,6 @@
 #include "platform/host/accessibility_bridge.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <atk/atk.h>
 #include <dbus/dbus.h>
@@ -22,6 +21,7 @@
 
 #include "platform/host/atk_bridge.h"
 #include "platform/host/program_name.h"
+#include "platform/host/top_window.h"
 
 namespace lx::host::a11y {
 namespace {
@@ -84,14 +84,6 @@ bool bus_name_owned()
     }
     dbus_error_free(&error);
     return owned;
-}
-
-Display* x11_display(SDL_Window* w)
-{
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (w && SDL_GetWindowWMInfo(w, &info) && info.subsystem == SDL_SYSWM_X11) return info.info.x11.display;
-    return nullptr;
 }
 
 void begin_objects()

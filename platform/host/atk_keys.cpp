@@ -1,7 +1,6 @@
 // Keys as ATK tells them to a screen reader: the X keysym and keycode, the modifiers as X masks,
 // and the text the key types (or the keysym's name), before the program gets the key.
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <atk/atk.h>
@@ -10,6 +9,7 @@
 
 #include "platform/host/accessibility_bridge.h"
 #include "platform/host/atk_bridge.h"
+#include "platform/host/top_window.h"
 
 namespace lx::host::a11y {
 namespace {
@@ -79,11 +79,7 @@ bool key_kept(const SDL_KeyboardEvent& key, const std::string& typed)
     if (!active()) return false;
     KeySym sym = keysym_of(key.keysym.sym);
     if (sym == NoSymbol && typed.empty()) return false;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    SDL_Window* w = SDL_GetWindowFromID(key.windowID);
-    Display* d = w && SDL_GetWindowWMInfo(w, &info) && info.subsystem == SDL_SYSWM_X11 ? info.info.x11.display
-                                                                                       : nullptr;
+    Display* d = x11_display(SDL_GetWindowFromID(key.windowID));
     const char* name = sym != NoSymbol ? XKeysymToString(sym) : nullptr;
     std::string text = !typed.empty() ? typed : name ? name : "";
     AtkKeyEventStruct event{};

@@ -18,14 +18,6 @@
 namespace lx::host {
 namespace {
 
-Display* x11_display(SDL_Window* w)
-{
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (w && SDL_GetWindowWMInfo(w, &info) && info.subsystem == SDL_SYSWM_X11) return info.info.x11.display;
-    return nullptr;
-}
-
 // A button held over a window that is hidden or destroyed is released where SDL never hears of
 // it: X ends the window's grab, and the release goes to the window below, often not one of ours.
 // SDL would then take the next press of that button for a repeat and drop it: the first click
@@ -66,6 +58,14 @@ std::unique_ptr<ShmFramebuffer> shared_framebuffer(SDL_Window* w)
 }
 
 }  // namespace
+
+Display* x11_display(SDL_Window* w)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (w && SDL_GetWindowWMInfo(w, &info) && info.subsystem == SDL_SYSWM_X11) return info.info.x11.display;
+    return nullptr;
+}
 
 std::unique_ptr<TopWindow> TopWindow::create(WindowKind kind, const WindowPlacement& place, std::string* why)
 {
