@@ -21,7 +21,7 @@
 
 #include "platform/host/atk_bridge.h"
 #include "platform/host/program_name.h"
-#include "platform/host/top_window.h"
+#include "platform/host/x11_display.h"
 
 namespace lx::host::a11y {
 namespace {

@@ -1,6 +1,7 @@
 #include "platform/host/top_window.h"
 
 #include "platform/host/shm_framebuffer.h"
+#include "platform/host/x11_display.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>

@@ -10,7 +10,6 @@
 #include "platform/surface.h"
 
 struct SDL_Window;
-struct _XDisplay;  // Xlib's Display
 
 namespace lx::host {
 
@@ -78,9 +77,6 @@ private:
     size_t capacity_ = 0;                     // pels in pels_
     Surface surface_{};
 };
-
-// The X connection of an SDL window; nullptr without X11.
-_XDisplay* x11_display(SDL_Window* w);
 
 // Pushes pending X requests (a cursor change) to the server at once; pumps events without X11.
 void flush_display();
