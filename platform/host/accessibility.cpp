@@ -174,7 +174,10 @@ bool serve_glib(int timeout_ms)
 {
     BridgeState& s = bridge_state();
     GMainContext* ctx = g_main_context_default();
-    if (!g_main_context_acquire(ctx)) return false;
+    if (!g_main_context_acquire(ctx)) {  // not ours to serve: wait for input alone, in short steps
+        SDL_WaitEventTimeout(nullptr, timeout_ms < 0 || timeout_ms > 10 ? 10 : timeout_ms);
+        return false;
+    }
     gint priority = 0;
     bool ready = g_main_context_prepare(ctx, &priority);
     gint glib_timeout = -1;
