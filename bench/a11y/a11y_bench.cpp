@@ -43,7 +43,7 @@ extern char** environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kRepetitions = 7;
+constexpr int kRepetitions = 11;
 constexpr int kEntries = 100000;
 
 Display* g_display = nullptr;

@@ -287,7 +287,10 @@ int wait_event(SDL_Event* event, int timeout_ms)
                                  : SDL_WaitEventTimeout(event, timeout_ms);
     }
     report_refills();
+    // A look without waiting leaves the bridge's requests for when the program waits: what the
+    // program has to do (a paint) goes first.
     if (SDL_PollEvent(event)) return 1;
+    if (timeout_ms == 0) return 0;
     Uint64 start = SDL_GetTicks64();
     for (;;) {
         int left = timeout_ms;
