@@ -265,10 +265,10 @@ int main(int argc, char** argv)
     // The helper processes of a11y-libraries: GLib, which the program has anyway (the font
     // shaper links it), with and without what the bridge adds.
     if (argc > 1 && std::strcmp(argv[1], "--nothing") == 0)
-        return dlopen("libglib-2.0.so.0", RTLD_NOW) ? 0 : 1;
+        return dlopen("libglib-2.0.so.0", RTLD_LAZY) ? 0 : 1;
     if (argc > 1 && std::strcmp(argv[1], "--load-atk") == 0)
-        return dlopen("libglib-2.0.so.0", RTLD_NOW) && dlopen("libgobject-2.0.so.0", RTLD_NOW) &&
-                       dlopen("libatk-1.0.so.0", RTLD_NOW)
+        return dlopen("libglib-2.0.so.0", RTLD_LAZY) && dlopen("libgobject-2.0.so.0", RTLD_LAZY) &&
+                       dlopen("libatk-1.0.so.0", RTLD_LAZY)
                    ? 0
                    : 1;
     if (!std::getenv("LX_E2E_DISPLAY")) {
