@@ -1,8 +1,8 @@
 // The accessibility bridge: started only when the desktop has an accessibility bus, it loads
 // Debian's ATK bridge (libatk-bridge-2.0), which puts our ATK objects on that bus. Objects are
 // made when first asked for and dropped when their node goes. The bridge's GLib sources are
-// served from the wait for input (wait_event), on the program's one thread, so an idle program
-// sleeps in one poll of the X connection and the bridge's descriptors together.
+// served from the wait for input (serve_glib, from events.cpp), on the program's one thread, so an
+// idle program sleeps in one poll of the X connection and the bridge's descriptors together.
 #include "platform/host/accessibility_bridge.h"
 
 #include <SDL2/SDL.h>
@@ -12,38 +12,25 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <map>
-#include <set>
 #include <vector>
 
+#include "platform/host/accessibility_state.h"
 #include "platform/host/atk_bridge.h"
 #include "platform/host/program_name.h"
 #include "platform/host/x11_display.h"
 
 namespace lx::host::a11y {
-namespace {
 
-struct BridgeState {
-    Provider* provider = nullptr;
-    bool active = false;                 // objects are made and reports go out
-    bool tried = false;                  // start_bridge has looked for a bus
-    void (*cleanup)() = nullptr;         // the ATK bridge's, once it runs
-    Display* display = nullptr;          // whose connection the wait polls
-    AtkObject* root = nullptr;           // the application
-    std::map<Node, AtkObject*> objects;  // one reference each
-    Node focused = kApplication;
-    std::set<Node> refilled;  // children_changed, to report when the program waits
-    std::vector<GPollFD> fds;
-};
-
-BridgeState& bridge_state()
+void ObjectUnref::operator()(_AtkObject* o) const
 {
-    static BridgeState s;
-    return s;
+    g_object_unref(o);
 }
+
+namespace {
 
 bool disabled_by_environment()
 {
@@ -92,26 +79,25 @@ void begin_objects()
     bridge::install_util();
     Description app;
     app.role = Role::application;
-    s.root = bridge::make_object(kApplication, app);
+    s.root.reset(bridge::make_object(kApplication, app));
     s.active = true;
 }
 
 void drop_objects(const std::function<bool(const Node&)>& which)
 {
     BridgeState& s = bridge_state();
-    std::vector<AtkObject*> dropped;
+    std::vector<ObjectRef> dropped;  // out of the map first: a client told may ask again
     for (auto it = s.objects.begin(); it != s.objects.end();) {
         if (which(it->first)) {
-            dropped.push_back(it->second);
+            dropped.push_back(std::move(it->second));
             it = s.objects.erase(it);
         } else {
             ++it;
         }
     }
-    for (AtkObject* o : dropped) {
-        bridge::mark_defunct(o);
-        atk_object_notify_state_change(o, ATK_STATE_DEFUNCT, TRUE);
-        g_object_unref(o);
+    for (const ObjectRef& o : dropped) {
+        bridge::mark_defunct(o.get());
+        atk_object_notify_state_change(o.get(), ATK_STATE_DEFUNCT, TRUE);
     }
 }
 
@@ -119,8 +105,7 @@ void end_objects()
 {
     BridgeState& s = bridge_state();
     drop_objects([](const Node&) { return true; });
-    if (s.root) g_object_unref(s.root);
-    s.root = nullptr;
+    s.root.reset();
     s.active = false;
     s.focused = kApplication;
     s.refilled.clear();
@@ -130,9 +115,9 @@ AtkObject* cached(const Node& node)
 {
     BridgeState& s = bridge_state();
     if (!s.active) return nullptr;
-    if (node == kApplication) return s.root;
+    if (node == kApplication) return s.root.get();
     auto it = s.objects.find(node);
-    return it == s.objects.end() ? nullptr : it->second;
+    return it == s.objects.end() ? nullptr : it->second.get();
 }
 
 bool has_window_interface(AtkObject* o)
@@ -140,8 +125,10 @@ bool has_window_interface(AtkObject* o)
     return G_TYPE_CHECK_INSTANCE_TYPE(o, ATK_TYPE_WINDOW);
 }
 
+}  // namespace
+
 // The objects of a node's old children go; its clients hear of the new ones once.
-void report_refills()
+void report_pending()
 {
     BridgeState& s = bridge_state();
     while (!s.refilled.empty()) {
@@ -161,6 +148,8 @@ void report_refills()
     }
 }
 
+namespace {
+
 int combined_timeout(int ours, int glib)
 {
     if (ours < 0) return glib;
@@ -168,8 +157,8 @@ int combined_timeout(int ours, int glib)
     return std::min(ours, glib);
 }
 
-// One round of the GLib context: its descriptors and the X connection polled together, for at
-// most timeout_ms. True when a GLib source was dispatched.
+}  // namespace
+
 bool serve_glib(int timeout_ms)
 {
     BridgeState& s = bridge_state();
@@ -181,31 +170,32 @@ bool serve_glib(int timeout_ms)
     gint priority = 0;
     bool ready = g_main_context_prepare(ctx, &priority);
     gint glib_timeout = -1;
-    if (s.fds.size() < 9) s.fds.resize(9);
-    int n = 0;
-    for (;;) {  // the last slot stays free for the X connection
-        auto room = static_cast<gint>(s.fds.size() - 1);
-        n = g_main_context_query(ctx, priority, &glib_timeout, s.fds.data(), room);
-        if (n <= room) break;
-        s.fds.resize(static_cast<size_t>(n) + 1);
+    // The bridge has a few descriptors (its D-Bus connections); the last slot is for X's.
+    std::array<GPollFD, 16> few{};
+    std::vector<GPollFD> many;
+    GPollFD* fds = few.data();
+    auto room = static_cast<gint>(few.size() - 1);
+    gint n = g_main_context_query(ctx, priority, &glib_timeout, fds, room);
+    if (n > room) {
+        many.resize(static_cast<size_t>(n) + 1);
+        fds = many.data();
+        n = g_main_context_query(ctx, priority, &glib_timeout, fds, n);
     }
     int wait = ready ? 0 : combined_timeout(timeout_ms, glib_timeout);
     int polled = n;
     if (s.display) {
         XFlush(s.display);
-        s.fds[static_cast<size_t>(n)] = GPollFD{ConnectionNumber(s.display), G_IO_IN, 0};
+        fds[n] = GPollFD{ConnectionNumber(s.display), G_IO_IN, 0};
         ++polled;
     } else if (wait < 0 || wait > 10) {
         wait = 10;  // nothing to poll SDL's input by: look again soon
     }
-    g_poll(s.fds.data(), static_cast<guint>(polled), wait);
-    bool dispatch = g_main_context_check(ctx, priority, s.fds.data(), n);
+    g_poll(fds, static_cast<guint>(polled), wait);
+    bool dispatch = g_main_context_check(ctx, priority, fds, n);
     if (dispatch) g_main_context_dispatch(ctx);
     g_main_context_release(ctx);
     return dispatch;
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Life
@@ -278,29 +268,6 @@ bool active()
     return bridge_state().active;
 }
 
-int wait_event(SDL_Event* event, int timeout_ms)
-{
-    BridgeState& s = bridge_state();
-    if (!s.active) {
-        return timeout_ms < 0    ? SDL_WaitEvent(event)
-               : timeout_ms == 0 ? SDL_PollEvent(event)
-                                 : SDL_WaitEventTimeout(event, timeout_ms);
-    }
-    report_refills();
-    // A look without waiting leaves the bridge's requests for when the program waits: what the
-    // program has to do (a paint) goes first.
-    if (SDL_PollEvent(event)) return 1;
-    if (timeout_ms == 0) return 0;
-    Uint64 start = SDL_GetTicks64();
-    for (;;) {
-        int left = timeout_ms;
-        if (timeout_ms > 0) left = std::max<int>(0, timeout_ms - static_cast<int>(SDL_GetTicks64() - start));
-        bool worked = serve_glib(left);
-        if (SDL_PollEvent(event)) return 1;
-        if (worked || left == 0) return 0;
-    }
-}
-
 // ---------------------------------------------------------------------------------------------
 // Objects
 
@@ -313,7 +280,7 @@ Provider* provider()
 
 AtkObject* root()
 {
-    return bridge_state().root;
+    return bridge_state().root.get();
 }
 
 AtkObject* object_for(const Node& node)
@@ -323,7 +290,7 @@ AtkObject* object_for(const Node& node)
     Description d;
     if (!s.active || !s.provider || !s.provider->describe(node, &d)) return nullptr;
     AtkObject* o = make_object(node, d);
-    s.objects.emplace(node, o);
+    s.objects.emplace(node, ObjectRef(o));
     return o;
 }
 
@@ -339,7 +306,7 @@ void shown(const Node& top, bool on)
     AtkObject* o = bridge::object_for(top);
     if (!o) return;
     auto index = static_cast<guint>(on ? s.provider->index_in_parent(top) : -1);
-    g_signal_emit_by_name(s.root, on ? "children-changed::add" : "children-changed::remove", index, o);
+    g_signal_emit_by_name(s.root.get(), on ? "children-changed::add" : "children-changed::remove", index, o);
     if (has_window_interface(o)) g_signal_emit_by_name(o, on ? "create" : "destroy");
     atk_object_notify_state_change(o, ATK_STATE_VISIBLE, on);
     atk_object_notify_state_change(o, ATK_STATE_SHOWING, on);
@@ -351,7 +318,7 @@ void gone(const Node& window)
     if (!s.active) return;
     if (AtkObject* o = cached(window); o && s.provider && s.provider->parent(window) == kApplication &&
                                        s.provider->index_in_parent(window) >= 0) {
-        g_signal_emit_by_name(s.root, "children-changed::remove", static_cast<guint>(-1), o);
+        g_signal_emit_by_name(s.root.get(), "children-changed::remove", static_cast<guint>(-1), o);
         if (has_window_interface(o)) g_signal_emit_by_name(o, "destroy");
     }
     if (s.focused.window == window.window) s.focused = kApplication;
@@ -414,7 +381,7 @@ void active_descendant_changed(const Node& node, const Node& descendant)
 {
     AtkObject* o = cached(node);
     if (!o) return;
-    report_refills();  // the descendant is one of the new children
+    report_pending();  // the descendant is one of the new children
     if (AtkObject* d = bridge::object_for(descendant))
         g_signal_emit_by_name(o, "active-descendant-changed", d);
 }

@@ -395,6 +395,8 @@ void class_init(gpointer klass, gpointer)
     c->ref_relation_set = ref_relation_set;
 }
 
+// Registered once for the process, outside HostState: GLib keeps a type for ever, and a reset
+// could not register its name again.
 GType base_type()
 {
     static GType type = 0;

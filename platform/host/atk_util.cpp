@@ -1,40 +1,19 @@
 // The toolkit side of ATK that the ATK bridge asks for: the application's root object, the
 // toolkit's name, and the listeners it puts on our objects' signals ("Gtk:AtkObject:state-change",
 // "Atk:AtkWindow:activate": the type and the signal after the toolkit's name), which become
-// emission hooks on those signals.
+// emission hooks on those signals. The listeners are kept in the bridge's state (accessibility_state.h).
 #include <atk/atk.h>
 
 #include <map>
 #include <string>
 #include <utility>
 
+#include "platform/host/accessibility_state.h"
 #include "platform/host/atk_bridge.h"
 #include "platform/host/program_name.h"
 
 namespace lx::host::a11y::bridge {
 namespace {
-
-struct Hook {
-    guint signal;
-    gulong hook;
-};
-
-std::map<guint, Hook>& hooks()
-{
-    static std::map<guint, Hook> h;
-    return h;
-}
-guint g_next_listener = 1;
-
-struct KeyListener {
-    AtkKeySnoopFunc func;
-    gpointer data;
-};
-std::map<guint, KeyListener>& key_listeners()
-{
-    static std::map<guint, KeyListener> k;
-    return k;
-}
 
 AtkObject* get_root()
 {
@@ -66,8 +45,8 @@ guint add_global_event_listener(GSignalEmissionHook listener, const gchar* event
         }
         if (signal) {
             gulong hook = g_signal_add_emission_hook(signal, 0, listener, g_strdup(event_type), g_free);
-            id = g_next_listener++;
-            hooks()[id] = Hook{signal, hook};
+            id = bridge_state().next_listener++;
+            bridge_state().signal_listeners[id] = SignalListener{signal, hook};
         }
     }
     g_strfreev(parts);
@@ -76,22 +55,23 @@ guint add_global_event_listener(GSignalEmissionHook listener, const gchar* event
 
 void remove_global_event_listener(guint id)
 {
-    auto it = hooks().find(id);
-    if (it == hooks().end()) return;
+    auto& hooks = bridge_state().signal_listeners;
+    auto it = hooks.find(id);
+    if (it == hooks.end()) return;
     g_signal_remove_emission_hook(it->second.signal, it->second.hook);
-    hooks().erase(it);
+    hooks.erase(it);
 }
 
 guint add_key_event_listener(AtkKeySnoopFunc func, gpointer data)
 {
-    guint id = g_next_listener++;
-    key_listeners()[id] = KeyListener{func, data};
+    guint id = bridge_state().next_listener++;
+    bridge_state().key_listeners[id] = KeyListener{func, data};
     return id;
 }
 
 void remove_key_event_listener(guint id)
 {
-    key_listeners().erase(id);
+    bridge_state().key_listeners.erase(id);
 }
 
 }  // namespace
@@ -100,7 +80,7 @@ bool notify_key_listeners(AtkKeyEventStruct* event)
 {
     bool consumed = false;
     // A copy: a listener may remove itself.
-    std::map<guint, KeyListener> listeners = key_listeners();
+    std::map<unsigned, KeyListener> listeners = bridge_state().key_listeners;
     for (const auto& [id, l] : listeners) consumed = l.func(event, l.data) || consumed;
     return consumed;
 }

@@ -32,9 +32,14 @@ HostState& state()
     return s;
 }
 
+a11y::BridgeState& a11y::bridge_state()
+{
+    return state().accessibility;
+}
+
 void reset_state()
 {
-    a11y::stop_bridge();
+    a11y::stop_bridge();  // its objects go with a word to its clients, while the display is up
     HostState& s = state();
     bool video_up = s.video.up;
     s = HostState{};  // cursors and the sound device go while video is still up

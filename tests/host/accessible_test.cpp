@@ -1,6 +1,11 @@
 // The accessibility bridge's ATK objects, asked directly (no bus): what a provider describes
 // becomes roles, names, states, relations, text and selection; a list's items are made only when
 // asked for; a refill is told once and leaves the old items defunct.
+// The host's wait and reset first: the platform's TRUE and FALSE (1 and 0) are then the ones
+// GLib's headers find and keep, where the other order would define them twice.
+#include "platform/host/events.h"
+#include "platform/host/host_state.h"
+
 #include <atk/atk.h>
 #include <gtest/gtest.h>
 
@@ -128,11 +133,7 @@ protected:
         set_provider(&provider);
         start_without_bus();
     }
-    void TearDown() override
-    {
-        stop_bridge();
-        set_provider(nullptr);
-    }
+    void TearDown() override { lx::host::reset_state(); }
     AtkObject* root() { return atk_get_root(); }
     // A child, with the reference the test gives back at once: the bridge keeps its own.
     static AtkObject* child(AtkObject* o, int i)
@@ -229,7 +230,8 @@ TEST_F(AccessibleTest, RefilledListIsToldOnceAndItsOldItemsAreDefunct)
         G_CALLBACK(+[](AtkObject*, guint, gpointer, gpointer count) { ++*static_cast<int*>(count); }), &told);
     for (int i = 0; i < 1000; ++i) children_changed(Node{kList});
     EXPECT_EQ(told, 0);  // not before the program waits
-    wait_event(nullptr, 0);
+    lx::host::Event e;
+    lx::host::next_event(&e, 0);
     EXPECT_EQ(told, 1);
     EXPECT_TRUE(has_state(old_item, ATK_STATE_DEFUNCT));
     EXPECT_NE(child(list, 7), old_item);
