@@ -49,7 +49,7 @@ std::vector<HWND> application_windows()
 
 void describe_window(HWND hwnd, const Window& w, a11y::Description& d)
 {
-    d.name = utf8(w.text);
+    d.name = name_of(w.text);
     if (accepts_input(hwnd)) d.states |= a11y::State::enabled;
     if (w.style & WS_VISIBLE) d.states |= a11y::State::visible;
     if (is_shown(hwnd)) d.states |= a11y::State::showing;
@@ -245,6 +245,13 @@ std::string utf8(std::string_view cp850)
     return cp850_to_utf8(cp850);
 }
 
+std::string name_of(std::string_view cp850)
+{
+    size_t first = cp850.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return utf8(cp850.substr(first, cp850.find_last_not_of(' ') + 1 - first));
+}
+
 namespace {
 
 bool is_text_static(HWND hwnd)
@@ -294,7 +301,7 @@ void name_from_label(HWND control, a11y::Description& d)
     d.name.clear();
     if (std::optional<HWND> label = label_of(control)) {
         d.labelled_by = Node{*label};
-        d.name = utf8(find_window(*label)->text);
+        d.name = name_of(find_window(*label)->text);
     }
 }
 
@@ -310,6 +317,11 @@ void report_text_changed(HWND hwnd)
     if (is_class(hwnd, WC_FRAME)) {
         if (HWND client = WinWindowFromID(hwnd, FID_CLIENT)) a11y::name_changed(Node{client});
     }
+}
+
+void report_picture_changed(HWND hwnd)
+{
+    if (a11y::active()) a11y::name_changed(Node{hwnd});
 }
 
 void TextReporter::report(HWND hwnd, std::string_view text, size_t caret, size_t start, size_t end)

@@ -69,6 +69,9 @@ a11y::Provider& accessibility_provider();
 a11y::Rect screen_rect(HWND hwnd, const RECTL& in_window);  // PM window coordinates to the screen's
 a11y::Rect screen_rect(HWND hwnd);                          // the whole window
 std::string utf8(std::string_view cp850);
+// A name from a text of the program: UTF-8, without the blanks that lay the text out (a drive
+// entry " C:" is named "C:"). The text itself stays as the program set it.
+std::string name_of(std::string_view cp850);
 // The static text that labels a control of a dialog: the nearest one on its left in the same row,
 // else the nearest one just above it ("Filename:" before the entry field, "Files" over a list).
 std::optional<HWND> label_of(HWND control);
@@ -80,6 +83,8 @@ void name_from_label(HWND control, a11y::Description& d);
 void report_focus();
 // The window's text changed: its name, and what is named after it.
 void report_text_changed(HWND hwnd);
+// A picture came on display in the window, or went (Window::shows_picture): what names it changed.
+void report_picture_changed(HWND hwnd);
 
 // A text's changes, reported as insertions, removals, caret and selection moves against the
 // state last reported; an entry field keeps one.

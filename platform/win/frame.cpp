@@ -88,23 +88,27 @@ public:
         }
         for (HWND child : w->children) {
             if (is_text_line(child)) {
-                d.name = utf8(find_window(child)->text);
+                d.name = name_of(find_window(child)->text);
                 return;
             }
         }
     }
 };
 
-// The viewer's client: the picture named by the frame's title.
+// The viewer's client: an image. While its last paint put a picture on display, the picture is
+// named by the frame's title (the file it shows); a blank client (nothing open, or a load that
+// failed) is a nameless image of no size.
 class ClientAccessible : public Accessible {
 public:
     void describe(HWND hwnd, a11y::Description& d) const override
     {
         d.role = a11y::Role::image;
         d.interfaces |= a11y::Interface::image;
+        Window* w = find_window(hwnd);
         Window* frame = find_window(WinQueryWindow(hwnd, QW_PARENT, FALSE));
-        d.name = frame ? utf8(frame->text) : std::string();
-        d.image = d.extents;
+        bool picture = w && w->shows_picture;
+        d.name = picture && frame ? name_of(frame->text) : std::string();
+        d.image = picture ? d.extents : a11y::Rect{d.extents.x, d.extents.y, 0, 0};
     }
 };
 

@@ -47,7 +47,7 @@ public:
         LONG item = node.item;
         d.role = a11y::Role::list_item;
         d.interfaces |= a11y::Interface::actions;
-        d.name = utf8(list_item_text(hwnd, item));
+        d.name = name_of(list_item_text(hwnd, item));
         d.states |= a11y::State::selectable | a11y::State::focusable | a11y::State::visible;
         if (accepts_input(hwnd)) d.states |= a11y::State::enabled;
         if (item == v->selection) d.states |= a11y::State::selected;

@@ -63,7 +63,7 @@ public:
         d.role = (item->style & MIS_SEPARATOR) ? a11y::Role::separator
                  : has_submenu                 ? a11y::Role::menu
                                                : a11y::Role::menu_item;
-        d.name = utf8(item->label());
+        d.name = name_of(item->label());
         d.states |= a11y::State::visible;
         if (shown) d.states |= a11y::State::showing;
         if (item->selectable() && accepts_input(hwnd)) d.states |= a11y::State::enabled;

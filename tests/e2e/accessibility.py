@@ -165,6 +165,7 @@ check([shape(o) for o in items] == [("menu item", "Open..."), ("separator", ""),
 check([action(items[0], "click")[1], action(items[2], "click")[1]] == ["o;<Alt>f:o;", "b;<Alt>f:b;"],
       "menu key bindings")
 check("focused" in states(picture), "the picture has the keyboard: %s" % states(picture))
+check(picture.name == "", "no picture yet: %r" % picture.name)
 
 # The menu by keyboard: Alt+F pulls File down with Open... highlighted; Esc twice leaves it.
 keys("alt+f")
@@ -185,11 +186,12 @@ check(shape(about) == ("dialog", "Lantorix") and {"modal", "active"} <= states(a
       "About: %s %s" % (shape(about), states(about)))
 check("enabled" not in states(frame), "the frame is disabled under the dialog")
 shapes = [shape(o) for o in kids(about)]
-check(shapes[:3] == [("label", "Lantorix"), ("icon", "Lantorix"), ("label", " Bitmap Viewer   ")] and
+check(shapes[:3] == [("label", "Lantorix"), ("icon", "Lantorix"), ("label", "Bitmap Viewer")] and
       shapes[-1] == ("push button", "OK") and len(shapes) == 7, "About's children: %s" % shapes)
 ok = about[6]
 check({"is default", "focusable", "focused"} <= states(ok), "OK: %s" % states(ok))
-check(about[0].queryText().getText(0, -1) == "Lantorix", "a label's text")
+check(about[0].queryText().getText(0, -1) == "Lantorix" and about[2].queryText().getText(0, -1) == " Bitmap Viewer   ",
+      "a label's text, as the program set it")
 act(ok, "click")
 wait_for("the About box closed", lambda: app.childCount == 1 and "active" in states(frame))
 
@@ -220,7 +222,8 @@ for lst, name in ((dirs, "Directories"), (files, "Files")):
     check(shape(lst) == ("list", name) and relation(lst, pyatspi.RELATION_LABELLED_BY).name == name,
           "list %s: %s" % (name, shape(lst)))
     check("manages descendants" in states(lst), "%s makes its items on demand" % name)
-check(list_names(dirs) == [" C:", "..", "OLD"], "directories: %s" % list_names(dirs))
+# Names leave out the blanks that lay the lists out: the drive entry " C:" is read as "C:".
+check(list_names(dirs) == ["C:", "..", "OLD"], "directories: %s" % list_names(dirs))
 check(list_names(files) == ["QUAD.BMP", "STRIPES.BMP"], "files: %s" % list_names(files))
 check(dirs[0].getRoleName() == "list item" and "selectable" in states(dirs[0]), "a list item")
 check(shape(open_button) == ("push button", "Open") and "is default" in states(open_button), "Open is the default")
@@ -256,7 +259,7 @@ check(focused == [("list", "Directories"), ("list", "Files"), ("push button", "O
 # Activating a directory does what Enter does there: the lists show its contents.
 act(dirs[2], "activate")
 wait_for("OLD's files", lambda: list_names(files) == ["GREEN.BMP"])
-check(dialog[3].name == "C:\\PICS\\OLD" and list_names(dirs) == [" C:", ".."],
+check(dialog[3].name == "C:\\PICS\\OLD" and list_names(dirs) == ["C:", ".."],
       "in OLD: %s %s" % (dialog[3].name, list_names(dirs)))
 act(dirs[1], "activate")
 wait_for("back in PICS", lambda: list_names(files) == ["QUAD.BMP", "STRIPES.BMP"])
