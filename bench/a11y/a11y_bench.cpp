@@ -16,9 +16,7 @@
 #include <X11/keysym.h>
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,10 +33,9 @@
 #include <thread>
 #include <vector>
 
+#include "bench/common/process.h"
 #include "bench/common/summary.h"
 #include "bench/common/x11_windows.h"
-
-extern char** environ;
 
 namespace {
 
@@ -60,43 +57,8 @@ double Ms(Clock::time_point since)
     return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
 }
 
-// Spawns with the environment changed by `env` ("NAME=value"; "NAME=" unsets).
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
-            const char* out = "/dev/null")
-{
-    std::vector<std::string> vars;
-    for (char** e = environ; *e; ++e) {
-        std::string v = *e;
-        bool replaced = false;
-        for (const std::string& o : env)
-            replaced = replaced || v.compare(0, o.find('=') + 1, o, 0, o.find('=') + 1) == 0;
-        if (!replaced) vars.push_back(v);
-    }
-    for (const std::string& o : env) {
-        if (o.back() != '=') vars.push_back(o);
-    }
-    std::vector<char*> argv, envp;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    for (const std::string& v : vars) envp.push_back(const_cast<char*>(v.c_str()));
-    argv.push_back(nullptr);
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out, O_WRONLY | O_CREAT | O_APPEND, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
-void Stop(pid_t pid)
-{
-    if (pid <= 0) return;
-    kill(pid, SIGTERM);
-    int status;
-    waitpid(pid, &status, 0);
-}
+using lx::bench::Spawn;
+using lx::bench::Stop;
 
 std::vector<Window> WindowsOf(pid_t pid)
 {
