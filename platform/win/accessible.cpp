@@ -314,8 +314,10 @@ void report_text_changed(HWND hwnd)
 {
     if (!a11y::active()) return;
     a11y::name_changed(Node{hwnd});
+    // The client's picture is named after the frame's title; a blank client has no name to change.
     if (is_class(hwnd, WC_FRAME)) {
-        if (HWND client = WinWindowFromID(hwnd, FID_CLIENT)) a11y::name_changed(Node{client});
+        Window* client = find_window(WinWindowFromID(hwnd, FID_CLIENT));
+        if (client && client->shows_picture) a11y::name_changed(Node{client->handle});
     }
 }
 
