@@ -6,8 +6,11 @@ set -euo pipefail
 packages=(
   # build
   cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libfontconfig-dev libx11-dev libxext-dev fonts-dejavu-core
+  # the accessibility bridge: ATK, D-Bus, and the ATK bridge that the program loads when there is a bus
+  libatk1.0-dev libdbus-1-dev libatk-bridge2.0-0
   # tests
   libgtest-dev libgmock-dev xvfb openbox xdotool imagemagick netpbm x11-utils x11-xserver-utils libxtst-dev
+  dbus-daemon at-spi2-core python3-pyatspi
   # the format check
   clang-format
   # the package and its checks

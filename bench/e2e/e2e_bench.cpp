@@ -14,9 +14,6 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,9 +32,9 @@
 #include <vector>
 
 #include "bench/common/cpu_sets.h"
+#include "bench/common/process.h"
 #include "bench/common/summary.h"
-
-extern char** environ;
+#include "bench/common/x11_windows.h"
 
 namespace {
 
@@ -93,76 +90,25 @@ int IgnoreXError(Display*, XErrorEvent*)
 
 Display* g_display = nullptr;
 
+// The child takes the CPUs of the set from this process, which goes back to its own after.
 pid_t Spawn(const std::vector<std::string>& args)
 {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    // The child takes the CPUs of the set from this process, which goes back to its own after.
     if (!g_measured.empty()) lx::bench::pin_to(g_measured);
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    pid_t pid = lx::bench::Spawn(args);
     if (!g_observer.empty()) lx::bench::pin_to(g_observer);
-    posix_spawn_file_actions_destroy(&actions);
     return pid;
 }
 
-// Ends a process of the case. The termination signal is sent again after a while, and then the
-// process is killed: a program that has missed the signal must not stop the benchmark.
-void Stop(pid_t pid)
-{
-    if (pid <= 0) return;
-    for (int signal : {SIGTERM, SIGTERM, SIGKILL}) {
-        kill(pid, signal);
-        for (int i = 0; i < 200; ++i) {
-            int status;
-            if (waitpid(pid, &status, WNOHANG) != 0) return;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        std::fprintf(stderr, "e2e: process %d did not end on signal %d\n", int(pid), signal);
-    }
-    int status;
-    waitpid(pid, &status, 0);
-}
+using lx::bench::Stop;
 
 void Run(const std::string& command)
 {
     if (std::system(command.c_str()) != 0) std::fprintf(stderr, "e2e: '%s' failed\n", command.c_str());
 }
 
-// The viewable windows whose _NET_WM_PID is pid.
-void WindowsOf(Window w, pid_t pid, Atom pid_atom, std::vector<Window>* out)
-{
-    Atom type;
-    int format;
-    unsigned long count, after;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(g_display, w, pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
-                           &data) == Success &&
-        data) {
-        if (count == 1 && format == 32 && pid_t(*reinterpret_cast<unsigned long*>(data)) == pid) {
-            XWindowAttributes a;
-            if (XGetWindowAttributes(g_display, w, &a) && a.map_state == IsViewable) out->push_back(w);
-        }
-        XFree(data);
-    }
-    Window root, parent, *children = nullptr;
-    unsigned n = 0;
-    if (XQueryTree(g_display, w, &root, &parent, &children, &n)) {
-        for (unsigned i = 0; i < n; ++i) WindowsOf(children[i], pid, pid_atom, out);
-        if (children) XFree(children);
-    }
-}
-
 std::vector<Window> WindowsOf(pid_t pid)
 {
-    std::vector<Window> found;
-    WindowsOf(DefaultRootWindow(g_display), pid, XInternAtom(g_display, "_NET_WM_PID", False), &found);
-    return found;
+    return lx::bench::WindowsOf(g_display, pid);
 }
 
 // Waits for the process to show `count` windows; the first of them, 0 after 20 s.

@@ -22,6 +22,12 @@ void destroy_window_ps(HPS hps)
     if (ps && ps->kind == PresentationSpace::Kind::Window) remove_ps(hps);
 }
 
+bool window_ps_drew_bitmap(HPS hps)
+{
+    PresentationSpace* ps = find_ps(hps);
+    return ps && ps->kind == PresentationSpace::Kind::Window && ps->drew_bitmap;
+}
+
 bool ps_target(HPS hps, Surface* surface, RECTL* clip)
 {
     PresentationSpace* ps = find_ps(hps);

@@ -53,6 +53,10 @@ LONG BitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL* aptl, LONG 
         source = Surface{snapshot.data(), source.cx, source.cy, source.cx};
     }
     stretch_copy(target, target_rect, clip, source, source_rect);
+    PresentationSpace* to = find_ps(hpsTarget);
+    if (to->kind == PresentationSpace::Kind::Window &&
+        find_ps(hpsSource)->kind == PresentationSpace::Kind::Memory)
+        to->drew_bitmap = true;
     return GPI_OK;
 }
 

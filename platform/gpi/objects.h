@@ -18,10 +18,11 @@ struct DeviceContext {
 struct PresentationSpace {
     enum class Kind { Memory, Window };
     Kind kind = Kind::Memory;
-    HDC hdc = 0;              // memory: its device context (0 once that is closed)
-    HBITMAP hbmSelected = 0;  // memory: the bitmap drawn on, 0 for none
-    Surface window;           // window: the window's pels
-    RECTL clip{};             // window: what drawing may touch, window coordinates
+    HDC hdc = 0;               // memory: its device context (0 once that is closed)
+    HBITMAP hbmSelected = 0;   // memory: the bitmap drawn on, 0 for none
+    Surface window;            // window: the window's pels
+    RECTL clip{};              // window: what drawing may touch, window coordinates
+    bool drew_bitmap = false;  // window: a memory PS's bitmap has been blitted into it
     uint32_t background = kDefaultBackground;
 };
 

@@ -15,6 +15,9 @@ inline constexpr uint32_t kDefaultBackground = 0x00ffffff;
 // its top-level framebuffer, `clip` (window coordinates) bounds everything drawn through it.
 HPS create_window_ps(const Surface& window, const RECTL& clip, uint32_t background = kDefaultBackground);
 void destroy_window_ps(HPS hps);
+// Whether a bitmap (a memory PS's) has been blitted into a window's PS since it was lent: the paint
+// put a picture on display, not only drawing of its own.
+bool window_ps_drew_bitmap(HPS hps);
 
 // What a presentation space draws on: a window's pels, or the bitmap selected into a memory PS.
 // False for a handle that names no PS, or a memory PS with no bitmap selected.

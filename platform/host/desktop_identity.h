@@ -6,15 +6,12 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/host/program_name.h"
 #include "platform/host/top_window.h"
 
 struct SDL_Window;
 
 namespace lx::host {
-
-inline constexpr const char* kProgramName = "lantorix";      // X11 instance name, Wayland app id
-inline constexpr const char* kProgramClass = "Lantorix";     // X11 class, the desktop entry's StartupWMClass
-inline constexpr const char* kProgramTitle = kProgramClass;  // the title of a window without text
 
 // Class, role and (once known) the program's icon, set on a new window before it is first shown;
 // it leads a window group of its own until it joins another.

@@ -4,7 +4,12 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+
 #include "platform/cp850.h"
+#include "platform/host/accessibility_bridge.h"
+#include "platform/host/accessible.h"
+#include "platform/host/clock.h"
 #include "platform/host/host_state.h"
 #include "platform/host/keys.h"
 #include "platform/host/video.h"
@@ -202,7 +207,9 @@ bool translate(const SDL_Event& s, InputState& in, Event* e)
             return wheel(s.wheel, in, e);
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            return key(s.key, in, e);
+            // Assistive technology hears of a key first, and may keep it to itself.
+            return key(s.key, in, e) &&
+                   !a11y::key_kept(s.key, e->text.empty() ? std::string() : cp850_to_utf8(e->text));
         case SDL_TEXTINPUT:
             return text(s.text, in, e);
         default:
@@ -210,12 +217,35 @@ bool translate(const SDL_Event& s, InputState& in, Event* e)
     }
 }
 
-// The thread's only block for input: SDL's queue, which the X connection fills.
+// What SDL has queued, without stopping at the mark its own poll leaves in the queue (SDL_PollEvent
+// returns nothing there, though events may wait behind it).
+bool take_queued(SDL_Event* s)
+{
+    SDL_PumpEvents();
+    return SDL_PeepEvents(s, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1;
+}
+
+// The thread's only block for input: SDL's queue, which the X connection fills, and while the
+// accessibility bridge is active, the bridge's GLib sources, served in the same poll. Returns
+// false early when the bridge answered a request, which may have posted messages.
 bool wait_for_sdl_event(SDL_Event* s, int timeout_ms)
 {
-    if (timeout_ms < 0) return SDL_WaitEvent(s) != 0;
+    if (!a11y::active()) {
+        if (timeout_ms < 0) return SDL_WaitEvent(s) != 0;
+        if (timeout_ms == 0) return SDL_PollEvent(s) != 0;
+        return SDL_WaitEventTimeout(s, timeout_ms) != 0;
+    }
+    a11y::report_pending();
+    // A look that does not wait leaves the bridge's requests for when the program waits: what the
+    // program has to do (a paint) goes first.
     if (timeout_ms == 0) return SDL_PollEvent(s) != 0;
-    return SDL_WaitEventTimeout(s, timeout_ms) != 0;
+    uint64_t start = ticks();
+    for (;;) {
+        if (take_queued(s)) return true;
+        int left = -1;
+        if (timeout_ms > 0) left = std::max(0, timeout_ms - static_cast<int>(ticks() - start));
+        if (a11y::serve_glib(left) || left == 0) return take_queued(s);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include "platform/host/accessibility_bridge.h"
+
 namespace lx::host {
 
 void CursorFree::operator()(SDL_Cursor* c) const
@@ -30,8 +32,14 @@ HostState& state()
     return s;
 }
 
+a11y::BridgeState& a11y::bridge_state()
+{
+    return state().accessibility;
+}
+
 void reset_state()
 {
+    a11y::stop_bridge();  // its objects go with a word to its clients, while the display is up
     HostState& s = state();
     bool video_up = s.video.up;
     s = HostState{};  // cursors and the sound device go while video is still up

@@ -1,8 +1,9 @@
 // The host side's state between calls, all of it in one place with one reset: SDL video, what
 // event translation remembers of the input, the live windows, the cursors, the sound device, the
-// clipboard while no display is up and the program's icon. Two things are found once per process
-// and kept over resets, because nothing in a session can change them: the display's scale and the
-// system font drawn at it.
+// clipboard while no display is up, the program's icon and the accessibility bridge. Three things
+// are found once per process and kept over resets, because nothing in a session can change them:
+// the display's scale, the system font drawn at it, and the GLib types of the bridge's objects
+// (GLib keeps a type for the life of the process).
 #pragma once
 
 #include <array>
@@ -13,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/host/accessibility_state.h"
 #include "platform/os2.h"
 
 struct SDL_Cursor;
@@ -67,11 +69,13 @@ struct HostState {
     bool sound_tried = false;             // whether it was tried
     std::string local_clipboard;          // the clipboard while no display is up
     std::optional<std::array<uint32_t, 32 * 32>> program_icon;  // shown by every window made later
+    a11y::BridgeState accessibility;                            // stopped by reset_state first
 };
 
 HostState& state();
-// Everything back to its beginning, SDL video shut down; for WinTerminate, once every window is
-// gone. Video comes up again on the next video_available().
+// Everything back to its beginning, the accessibility bridge stopped and SDL video shut down; for
+// WinTerminate, once every window is gone. Video comes up again on the next video_available(), the
+// bridge with the next window.
 void reset_state();
 
 }  // namespace lx::host

@@ -1,6 +1,7 @@
 #include "platform/host/top_window.h"
 
 #include "platform/host/shm_framebuffer.h"
+#include "platform/host/x11_display.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
@@ -10,20 +11,13 @@
 #include <new>
 #include <vector>
 
+#include "platform/host/accessibility_bridge.h"
 #include "platform/host/desktop_identity.h"
 #include "platform/host/events.h"
 #include "platform/host/host_state.h"
 
 namespace lx::host {
 namespace {
-
-Display* x11_display(SDL_Window* w)
-{
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (w && SDL_GetWindowWMInfo(w, &info) && info.subsystem == SDL_SYSWM_X11) return info.info.x11.display;
-    return nullptr;
-}
 
 // A button held over a window that is hidden or destroyed is released where SDL never hears of
 // it: X ends the window's grab, and the release goes to the window below, often not one of ours.
@@ -66,6 +60,14 @@ std::unique_ptr<ShmFramebuffer> shared_framebuffer(SDL_Window* w)
 
 }  // namespace
 
+Display* x11_display(SDL_Window* w)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (w && SDL_GetWindowWMInfo(w, &info) && info.subsystem == SDL_SYSWM_X11) return info.info.x11.display;
+    return nullptr;
+}
+
 std::unique_ptr<TopWindow> TopWindow::create(WindowKind kind, const WindowPlacement& place, std::string* why)
 {
     Uint32 flags = SDL_WINDOW_HIDDEN;
@@ -83,6 +85,7 @@ std::unique_ptr<TopWindow> TopWindow::create(WindowKind kind, const WindowPlacem
     }
     state().windows.push_back(w);
     introduce_window(w, kind);
+    a11y::start_bridge(w);
     return std::unique_ptr<TopWindow>(new TopWindow(kind, w));
 }
 
@@ -102,6 +105,11 @@ TopWindow::~TopWindow()
 uint32_t TopWindow::id() const
 {
     return SDL_GetWindowID(window_);
+}
+
+bool TopWindow::resizable() const
+{
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_RESIZABLE) != 0;
 }
 
 void TopWindow::set_title(const std::string& utf8)

@@ -39,6 +39,7 @@ public:
 
     uint32_t id() const;
     WindowKind kind() const { return kind_; }
+    bool resizable() const;  // by the user, with the window manager's border
     // An empty title shows the program's name: the window manager's own guess would show less.
     void set_title(const std::string& utf8);
     // 32 x 32 pels of 0xAARRGGBB, the top row first: the program's icon, which every window

@@ -2,6 +2,7 @@
 // CMDSRC_PUSHBUTTON) to its owner on release inside, on Space, and on BM_CLICK.
 #include <memory>
 
+#include "platform/win/accessible.h"
 #include "platform/win/controls.h"
 #include "platform/win/internal.h"
 
@@ -123,7 +124,32 @@ void paint_button(HWND hwnd, const ButtonData* d)
     });
 }
 
+// A push button: "click" does what a click does; the button Enter would press is the default.
+class ButtonAccessible : public Accessible {
+public:
+    void describe(HWND hwnd, a11y::Description& d) const override
+    {
+        d.role = a11y::Role::push_button;
+        d.interfaces |= a11y::Interface::actions;
+        d.states |= a11y::State::focusable;
+        if (button_shows_default(hwnd)) d.states |= a11y::State::is_default;
+        d.actions.push_back(a11y::Action{"click", "Clicks the button", ""});
+    }
+
+    bool act(HWND hwnd, const a11y::Node&, int action) const override
+    {
+        if (action != 0 || !accepts_input(hwnd)) return false;
+        return WinPostMsg(hwnd, BM_CLICK, MPVOID, MPVOID) != FALSE;
+    }
+};
+
 }  // namespace
+
+const Accessible& button_accessible()
+{
+    static const ButtonAccessible a;
+    return a;
+}
 
 MRESULT button_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
 {

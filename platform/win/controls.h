@@ -19,6 +19,8 @@ MRESULT listbox_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
 RECTL control_rect(HWND hwnd);
 // The window text as the core keeps it.
 std::string window_text(HWND hwnd);
+// A static control showing a line of text (SS_TEXT) that is not empty.
+bool is_text_line(HWND hwnd);
 // WM_CONTROL (id, code) sent to the control's owner.
 void notify_owner(HWND hwnd, USHORT code);
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/host/font.h"
+#include "platform/win/accessible.h"
 #include "platform/win/controls.h"
 #include "platform/win/entryfield_text.h"
 #include "platform/win/internal.h"
@@ -32,6 +33,7 @@ struct EntryFieldData : WindowData {
     bool selecting = false;   // button 1 down: the pointer moves the caret, the anchor stays
     LONG pointer_x = 0;       // last pointer position while selecting
     bool changed = false;     // for EM_QUERYCHANGED
+    TextReporter reported;    // what assistive technology has been told
 };
 
 EntryFieldData* data(HWND hwnd)
@@ -100,6 +102,8 @@ void refresh(HWND hwnd, EntryFieldData* d)
     keep_caret_visible(hwnd, d);
     d->caret_shown = true;
     WinInvalidateRect(hwnd, nullptr, FALSE);
+    const EntryText& t = d->text;
+    d->reported.report(hwnd, t.text(), t.caret(), t.selection_start(), t.selection_end());
 }
 
 // After every change of the text: the changed flag and EN_CHANGE.
@@ -373,7 +377,77 @@ void create(HWND hwnd, const CREATESTRUCT* cs)
     }
 }
 
+// An entry: its text, caret and selection, and edits that are typed in, character by character,
+// with the notifications typing gives.
+class EntryFieldAccessible : public Accessible {
+public:
+    void describe(HWND hwnd, a11y::Description& d) const override
+    {
+        d.role = a11y::Role::entry;
+        d.interfaces |= a11y::Interface::text | a11y::Interface::editable_text;
+        d.states |= a11y::State::focusable | a11y::State::single_line;
+        if (d.states & a11y::State::enabled) d.states |= a11y::State::editable;
+        name_from_label(hwnd, d);
+    }
+
+    bool text(HWND hwnd, a11y::TextState* out) const override
+    {
+        const EntryFieldData* d = data(hwnd);
+        if (!d) return false;
+        const EntryText& t = d->text;
+        *out = a11y::TextState{t.text(), static_cast<int>(t.caret()), static_cast<int>(t.selection_start()),
+                               static_cast<int>(t.selection_end())};
+        return true;
+    }
+
+    std::optional<a11y::Rect> character_extents(HWND hwnd, int offset) const override
+    {
+        const EntryFieldData* d = data(hwnd);
+        if (!d || offset < 0 || static_cast<size_t>(offset) > d->text.text().size()) return std::nullopt;
+        auto x = caret_offsets(d->text.text());
+        auto at = static_cast<size_t>(offset);
+        RECTL area = text_area(hwnd);
+        LONG x0 = area.xLeft - d->scroll;
+        LONG right = at + 1 < x.size() ? x0 + x[at + 1] : x0 + x[at] + 1;
+        return screen_rect(hwnd, RECTL{x0 + x[at], area.yBottom, right, area.yTop});
+    }
+
+    int offset_at_point(HWND hwnd, int x, int y) const override
+    {
+        const EntryFieldData* d = data(hwnd);
+        a11y::Rect r = screen_rect(hwnd);
+        if (!d || !r.contains(x, y)) return -1;
+        return static_cast<int>(position_at(hwnd, d, x - r.x));
+    }
+
+    bool set_text_selection(HWND hwnd, int start, int end) const override
+    {
+        EntryFieldData* d = data(hwnd);
+        if (!d || start < 0 || end < 0) return false;
+        d->text.select(static_cast<size_t>(start), static_cast<size_t>(end));
+        refresh(hwnd, d);
+        return true;
+    }
+
+    bool replace_text(HWND hwnd, int start, int end, std::string_view cp850) const override
+    {
+        if (!set_text_selection(hwnd, start, end) || !accepts_input(hwnd)) return false;
+        if (cp850.empty() && start != end)
+            WinSendMsg(hwnd, WM_CHAR, MPFROM2SHORT(KC_VIRTUALKEY, 1), MPFROM2SHORT(0, VK_DELETE));
+        for (unsigned char c : cp850) {
+            if (c >= 0x20) WinSendMsg(hwnd, WM_CHAR, MPFROM2SHORT(KC_CHAR, 1), MPFROM2SHORT(c, 0));
+        }
+        return true;
+    }
+};
+
 }  // namespace
+
+const Accessible& entryfield_accessible()
+{
+    static const EntryFieldAccessible a;
+    return a;
+}
 
 MRESULT entryfield_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
 {

@@ -1,5 +1,6 @@
 // The focus window, the mouse capture and the active top-level window.
 #include "platform/trace.h"
+#include "platform/win/accessible.h"
 #include "platform/win/win_state.h"
 
 namespace lx::win {
@@ -18,9 +19,13 @@ void activate_top_level(HWND top, bool from_host)
     state().active = top;
     if (find_window(old)) {
         end_menu_mode();
+        host::a11y::activated(host::a11y::Node{old}, false);
         call_window_proc(old, WM_ACTIVATE, MPFROMSHORT(FALSE), MPFROMHWND(top));
     }
-    if (find_window(top)) call_window_proc(top, WM_ACTIVATE, MPFROMSHORT(TRUE), MPFROMHWND(old));
+    if (find_window(top)) {
+        host::a11y::activated(host::a11y::Node{top}, true);
+        call_window_proc(top, WM_ACTIVATE, MPFROMSHORT(TRUE), MPFROMHWND(old));
+    }
 }
 
 void forget_window(HWND hwnd)
@@ -61,6 +66,7 @@ BOOL WinSetFocus(HWND hwndDesktop, HWND hwndSetFocus)
                 activate_top_level(top, false);
             }
         }
+        report_focus();
     }
     LX_TRACE("WinSetFocus", ok, hwndDesktop, hwndSetFocus);
     return ok;

@@ -3,13 +3,16 @@
 #include <algorithm>
 
 #include "platform/host/font.h"
+#include "platform/host/program_name.h"
 #include "platform/resources.h"
 #include "platform/trace.h"
+#include "platform/win/accessible.h"
+#include "platform/win/controls.h"
 #include "platform/win/menu.h"
 #include "platform/win/menu_template.h"
 #include "platform/win/pointer_image.h"
 #include "platform/win/style.h"
-#include "platform/win/window.h"
+#include "platform/win/win_state.h"
 
 namespace lx::win {
 namespace {
@@ -62,7 +65,66 @@ void paint_frame(HWND frame)
     });
 }
 
+// A frame: the standard frame (its name is its title bar's text) or a dialog (named after its
+// heading, the first line of text in it, as it has no title bar).
+class FrameAccessible : public Accessible {
+public:
+    void describe(HWND hwnd, a11y::Description& d) const override
+    {
+        Window* w = find_window(hwnd);
+        if (!w || !is_top_level(*w)) {
+            d.role = a11y::Role::panel;
+            return;
+        }
+        d.interfaces |= a11y::Interface::window;
+        bool dialog = (w->style & FS_DLGBORDER) != 0;
+        d.role = dialog ? a11y::Role::dialog : a11y::Role::frame;
+        if (state().dialogs.count(hwnd)) d.states |= a11y::State::modal;
+        if (w->host && w->host->resizable()) d.states |= a11y::State::resizable;
+        if (!d.name.empty()) return;
+        if (!dialog) {
+            d.name = host::kProgramTitle;  // what its title bar shows
+            return;
+        }
+        for (HWND child : w->children) {
+            if (is_text_line(child)) {
+                d.name = name_of(find_window(child)->text);
+                return;
+            }
+        }
+    }
+};
+
+// The viewer's client: an image. While its last paint put a picture on display, the picture is
+// named by the frame's title (the file it shows); a blank client (nothing open, or a load that
+// failed) is a nameless image of no size.
+class ClientAccessible : public Accessible {
+public:
+    void describe(HWND hwnd, a11y::Description& d) const override
+    {
+        d.role = a11y::Role::image;
+        d.interfaces |= a11y::Interface::image;
+        Window* w = find_window(hwnd);
+        Window* frame = find_window(WinQueryWindow(hwnd, QW_PARENT, FALSE));
+        bool picture = w && w->shows_picture;
+        d.name = picture && frame ? name_of(frame->text) : std::string();
+        d.image = picture ? d.extents : a11y::Rect{d.extents.x, d.extents.y, 0, 0};
+    }
+};
+
 }  // namespace
+
+const Accessible& frame_accessible()
+{
+    static const FrameAccessible a;
+    return a;
+}
+
+const Accessible& client_accessible()
+{
+    static const ClientAccessible a;
+    return a;
+}
 
 MRESULT frame_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
 {

@@ -53,6 +53,8 @@ HWND top_level_of(HWND hwnd);
 // The work area of the desktop in pels.
 SIZEL desktop_size();
 
+bool accepts_input(HWND hwnd);  // enabled itself and all its ancestors
+
 // Input state that controls read while handling a message.
 bool key_is_down(USHORT vk);  // VK_SHIFT, VK_CTRL, VK_ALT
 bool button1_is_down();

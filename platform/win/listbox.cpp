@@ -10,6 +10,7 @@
 #include "platform/win/controls.h"
 #include "platform/win/internal.h"
 #include "platform/win/listbox_items.h"
+#include "platform/win/listbox_view.h"
 
 namespace lx::win {
 
@@ -146,11 +147,14 @@ void select(HWND hwnd, ListBoxData* d, LONG item, bool user)
 {
     if (count_of(d) == 0) item = kNone;
     if (item != kNone) item = std::clamp<LONG>(item, 0, count_of(d) - 1);
-    bool changed = item != d->selection;
+    LONG old = d->selection;
     d->selection = item;
     if (item != kNone) d->cursor = item;
     invalidate(hwnd);
-    if (changed) notify_owner(hwnd, LN_SELECT);
+    if (old != item) {
+        report_list_selection(hwnd, old, item);
+        notify_owner(hwnd, LN_SELECT);
+    }
     if (item != kNone) show_item(hwnd, d, item, user);
 }
 
@@ -173,6 +177,7 @@ MRESULT insert_item(HWND hwnd, ListBoxData* d, SHORT where, PCSZ text)
     if (d->selection != kNone && at <= d->selection) ++d->selection;
     if (d->selection != kNone) d->cursor = d->selection;
     invalidate(hwnd);
+    report_list_items(hwnd);
     return MRFROMLONG(at);
 }
 
@@ -184,6 +189,7 @@ MRESULT delete_item(HWND hwnd, ListBoxData* d, SHORT index)
     if (d->cursor >= index && d->cursor > 0) --d->cursor;
     d->top = std::clamp<LONG>(d->top, 0, max_top(d, layout_of(hwnd, d)));
     invalidate(hwnd);
+    report_list_items(hwnd);
     return MRFROMLONG(count_of(d));
 }
 
@@ -193,6 +199,7 @@ void delete_all(HWND hwnd, ListBoxData* d)
     d->selection = kNone;
     d->cursor = d->top = 0;
     invalidate(hwnd);
+    report_list_items(hwnd);
 }
 
 MRESULT query_item_text(const ListBoxData* d, SHORT index, USHORT length, PSZ buffer)
@@ -483,6 +490,21 @@ void paint(HWND hwnd, const ListBoxData* d)
 
 }  // namespace
 
+std::optional<ListView> list_view(HWND hwnd)
+{
+    const ListBoxData* d = data(hwnd);
+    if (!d) return std::nullopt;
+    Layout l = layout_of(hwnd, d);
+    return ListView{count_of(d), d->selection, d->cursor, d->top,
+                    l.full_rows, l.row_height, l.rows,    d->focused};
+}
+
+std::string list_item_text(HWND hwnd, LONG item)
+{
+    const ListBoxData* d = data(hwnd);
+    return d && item >= 0 ? std::string(d->items.at(static_cast<size_t>(item))) : std::string();
+}
+
 MRESULT listbox_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
 {
     ListBoxData* d = data(hwnd);
@@ -555,6 +577,7 @@ MRESULT listbox_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
             d->items.erase(static_cast<size_t>(index));
             d->items.insert_at(static_cast<size_t>(index), text);
             invalidate(hwnd);
+            report_list_items(hwnd);
             return MRFROMSHORT(TRUE);
         }
         default:

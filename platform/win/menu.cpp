@@ -1,130 +1,29 @@
+// The action bar's behaviour: menu mode with its keys and the mouse, the pull-down's life, the
+// commands chosen, and what assistive technology may ask of it and do with it. How it looks is in
+// menu_layout.cpp; their shared state in menu_bar.h.
 #include "platform/win/menu.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "platform/host/font.h"
+#include "platform/win/accessible.h"
+#include "platform/win/menu_bar.h"
 #include "platform/win/menu_template.h"
 #include "platform/win/queue.h"
-#include "platform/win/style.h"
 #include "platform/win/win_state.h"
 
 namespace lx::win {
 namespace {
 
-// At 1x.
-constexpr LONG kTextPad = 10;   // each side of an item's text (style::menu_item indents by as much)
-constexpr LONG kBarIndent = 4;  // before the first action bar item
-constexpr LONG kSeparatorHeight = 8;
-constexpr LONG kPopupMinWidth = 140;
-constexpr LONG kPopupShortcutRoom = 24;
-constexpr LONG kRowPad = 6;  // a row's height beyond the font's line
-
-struct MenuBar : WindowData {
-    std::vector<MenuItem> items;
-    std::vector<RECTL> item_rects;  // bar coordinates
-    int selected = -1;              // the highlighted action bar item
-    bool active = false;            // menu mode: the bar has the focus and the capture
-    HWND popup = 0;
-    int popup_selected = -1;
-    HWND focus_before = 0;
-    // A pull-down opened by keyboard ignores the pointer until it moves: one resting over a row
-    // must not take the selection away from the keys.
-    bool pointer_still = false;
-    bool pointer_seen = false;
-    POINTL pointer_at{0, 0};
-};
-
-struct PopupData : WindowData {
-    HWND bar = 0;
-};
-
-LONG row_height()
-{
-    return host::Font::system().metrics().height + style::scaled(kRowPad);
-}
-
-std::string without_tildes(const std::string& s)
-{
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '~' && i + 1 < s.size()) continue;
-        out.push_back(s[i]);
-    }
-    return out;
-}
-
-LONG text_width(const std::string& s)
-{
-    return host::Font::system().text_width(without_tildes(s));
-}
-
-LONG bar_item_width(const MenuItem& item)
-{
-    return (item.style & MIS_SEPARATOR) ? style::scaled(kSeparatorHeight)
-                                        : text_width(item.text) + 2 * style::scaled(kTextPad);
-}
-
-void layout_bar(MenuBar& m, LONG cy)
-{
-    m.item_rects.clear();
-    LONG x = style::scaled(kBarIndent);
-    for (const MenuItem& item : m.items) {
-        LONG w = bar_item_width(item);
-        m.item_rects.push_back(RECTL{x, style::whole_scale(), x + w, cy});  // above the bar's bottom line
-        x += w;
-    }
-}
-
-const std::vector<MenuItem>* open_items(const MenuBar& m)
-{
-    if (!m.popup || m.selected < 0 || m.selected >= static_cast<int>(m.items.size())) return nullptr;
-    return &m.items[m.selected].submenu;
-}
-
-// style::popup_border: two lines.
-LONG popup_border()
-{
-    return 2 * style::whole_scale();
-}
-
-SIZEL popup_size(const std::vector<MenuItem>& items)
-{
-    LONG w = style::scaled(kPopupMinWidth), h = 2 * popup_border();
-    for (const MenuItem& item : items) {
-        if (item.style & MIS_SEPARATOR)
-            h += style::scaled(kSeparatorHeight);
-        else {
-            h += row_height();
-            w = std::max(w, text_width(item.text) + 2 * style::scaled(kTextPad) + 2 * popup_border() +
-                                style::scaled(kPopupShortcutRoom));
-        }
-    }
-    return SIZEL{w, h};
-}
-
-// Row rectangles of a popup of height cy and width cx, the first at the top.
-std::vector<RECTL> popup_rows(const std::vector<MenuItem>& items, LONG cx, LONG cy)
-{
-    std::vector<RECTL> rows;
-    LONG top = cy - popup_border();
-    for (const MenuItem& item : items) {
-        LONG h = (item.style & MIS_SEPARATOR) ? style::scaled(kSeparatorHeight) : row_height();
-        rows.push_back(RECTL{popup_border(), top - h, cx - popup_border(), top});
-        top -= h;
-    }
-    return rows;
-}
-
-MenuBar* bar_of(HWND bar)
-{
-    return data_of<MenuBar>(bar);
-}
-
 void repaint_popup(const MenuBar& m)
 {
     if (m.popup) invalidate_all(m.popup);
+}
+
+void report_expanded(HWND bar, int item, bool expanded)
+{
+    if (a11y::active()) a11y::state_changed(a11y::Node{bar, item}, a11y::State::expanded, expanded);
 }
 
 void close_popup(HWND bar)
@@ -135,6 +34,7 @@ void close_popup(HWND bar)
     m->popup = 0;
     m->popup_selected = -1;
     WinDestroyWindow(popup);
+    report_expanded(bar, m->selected, false);
 }
 
 void open_popup(HWND bar, int item, bool select_first)
@@ -181,6 +81,7 @@ void open_popup(HWND bar, int item, bool select_first)
         }
     }
     WinShowWindow(popup, TRUE);
+    report_expanded(bar, item, true);
 }
 
 void enter(HWND bar, int item, bool open, bool select_first)
@@ -194,6 +95,7 @@ void enter(HWND bar, int item, bool open, bool select_first)
         m->active = true;
         state().menu_bar = bar;
         m->focus_before = WinQueryFocus(HWND_DESKTOP, FALSE);
+        m->selected = std::clamp(item, 0, static_cast<int>(m->items.size()) - 1);  // what gets the focus
         WinSetFocus(HWND_DESKTOP, bar);
         WinSetCapture(HWND_DESKTOP, bar);
         m = bar_of(bar);
@@ -424,40 +326,26 @@ MRESULT bar_mouse(HWND bar, USHORT msg, LONG x, LONG y)
     return MRFROMSHORT(TRUE);
 }
 
-void paint_bar(HWND bar)
+// The frame's keys: menu mode's own, or those that begin it.
+bool frame_key(HWND bar, USHORT flags, unsigned char ch, USHORT vk)
 {
-    paint_window(bar, [&](const style::Canvas& c, const RECTL& all) {
-        MenuBar* m = bar_of(bar);
-        if (!m) return;
-        layout_bar(*m, all.yTop);
-        style::action_bar(c, all);
-        for (size_t i = 0; i < m->items.size(); ++i) {
-            const MenuItem& item = m->items[i];
-            if (item.style & MIS_SEPARATOR) continue;
-            bool selected = m->active && static_cast<int>(i) == m->selected;
-            style::menu_item(c, m->item_rects[i], item.text, selected, (item.attribute & MIA_DISABLED) != 0);
-        }
-    });
-}
-
-void paint_popup(HWND popup)
-{
-    paint_window(popup, [&](const style::Canvas& c, const RECTL& all) {
-        style::popup_border(c, all);
-        PopupData* d = data_of<PopupData>(popup);
-        MenuBar* m = d ? bar_of(d->bar) : nullptr;
-        const std::vector<MenuItem>* items = m && m->popup == popup ? open_items(*m) : nullptr;
-        if (!items) return;
-        std::vector<RECTL> rows = popup_rows(*items, all.xRight, all.yTop);
-        for (size_t i = 0; i < items->size(); ++i) {
-            const MenuItem& item = (*items)[i];
-            if (item.style & MIS_SEPARATOR)
-                style::menu_separator(c, rows[i]);
-            else
-                style::menu_item(c, rows[i], item.text, static_cast<int>(i) == m->popup_selected,
-                                 (item.attribute & MIA_DISABLED) != 0);
-        }
-    });
+    MenuBar* m = bar_of(bar);
+    if (!m || m->items.empty()) return false;
+    if (m->active) return bar_key(bar, flags, ch, vk) != nullptr;
+    bool up = flags & KC_KEYUP;
+    if ((!up && (flags & KC_VIRTUALKEY) && vk == VK_F10) ||
+        (up && (flags & KC_LONEKEY) && (flags & KC_VIRTUALKEY) && vk == VK_ALT)) {
+        enter(bar, 0, false, false);
+        return true;
+    }
+    if (!up && (flags & KC_ALT) && (flags & KC_CHAR) && ch) {
+        int i = find_mnemonic(m->items, static_cast<char>(ch));
+        if (i < 0) return false;
+        enter(bar, i, false, false);
+        activate_bar_item(bar, i, false);
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -485,9 +373,12 @@ MRESULT menu_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
         case WM_PAINT:
             paint_bar(hwnd);
             return nullptr;
-        case WM_CHAR:
-            return bar_key(hwnd, SHORT1FROMMP(mp1), static_cast<unsigned char>(SHORT1FROMMP(mp2)),
-                           SHORT2FROMMP(mp2));
+        case WM_CHAR: {
+            MRESULT used = bar_key(hwnd, SHORT1FROMMP(mp1), static_cast<unsigned char>(SHORT1FROMMP(mp2)),
+                                   SHORT2FROMMP(mp2));
+            report_focus();  // the highlight may have moved
+            return used;
+        }
         case WM_SETFOCUS:
             if (!SHORT1FROMMP(mp2)) {
                 MenuBar* m = bar_of(hwnd);
@@ -503,9 +394,12 @@ MRESULT menu_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
         case WM_MOUSEMOVE:
         case WM_BUTTON1DOWN:
         case WM_BUTTON1UP:
-        case WM_BUTTON1DBLCLK:
-            return bar_mouse(hwnd, msg, static_cast<SHORT>(SHORT1FROMMP(mp1)),
-                             static_cast<SHORT>(SHORT2FROMMP(mp1)));
+        case WM_BUTTON1DBLCLK: {
+            MRESULT used = bar_mouse(hwnd, msg, static_cast<SHORT>(SHORT1FROMMP(mp1)),
+                                     static_cast<SHORT>(SHORT2FROMMP(mp1)));
+            report_focus();
+            return used;
+        }
         default:
             return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }
@@ -528,39 +422,49 @@ MRESULT popup_menu_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
     }
 }
 
-LONG menu_bar_height()
-{
-    return row_height();
-}
-
-LONG menu_bar_width(HWND bar)
-{
-    MenuBar* m = bar_of(bar);
-    if (!m) return 0;
-    LONG width = 2 * style::scaled(kBarIndent);
-    for (const MenuItem& item : m->items) width += bar_item_width(item);
-    return width;
-}
-
 bool menu_key(HWND bar, USHORT flags, unsigned char ch, USHORT vk)
 {
+    bool used = frame_key(bar, flags, ch, vk);
+    if (used) report_focus();  // menu mode began or its highlight moved
+    return used;
+}
+
+std::optional<MenuView> menu_view(HWND bar)
+{
     MenuBar* m = bar_of(bar);
-    if (!m || m->items.empty()) return false;
-    if (m->active) return bar_key(bar, flags, ch, vk) != nullptr;
-    bool up = flags & KC_KEYUP;
-    if ((!up && (flags & KC_VIRTUALKEY) && vk == VK_F10) ||
-        (up && (flags & KC_LONEKEY) && (flags & KC_VIRTUALKEY) && vk == VK_ALT)) {
-        enter(bar, 0, false, false);
-        return true;
+    if (!m) return std::nullopt;
+    MenuView v{&m->items, m->item_rects, m->selected, m->active, m->popup, m->popup_selected, {}};
+    if (v.item_rects.size() != m->items.size()) {
+        Window* b = find_window(bar);
+        layout_bar(*m, b ? b->cy : 0);
+        v.item_rects = m->item_rects;
     }
-    if (!up && (flags & KC_ALT) && (flags & KC_CHAR) && ch) {
-        int i = find_mnemonic(m->items, static_cast<char>(ch));
-        if (i < 0) return false;
-        enter(bar, i, false, false);
-        activate_bar_item(bar, i, false);
-        return true;
+    if (Window* p = find_window(m->popup); p && open_items(*m))
+        v.rows = popup_rows(*open_items(*m), p->cx, p->cy);
+    return v;
+}
+
+void click_menu_item(HWND bar, int item)
+{
+    MenuBar* m = bar_of(bar);
+    if (!m || item < 0 || item >= static_cast<int>(m->items.size()) || !m->items[item].selectable()) return;
+    if (m->items[item].style & MIS_SUBMENU) {
+        enter(bar, item, false, false);
+        open_popup(bar, item, true);
+    } else {
+        choose(bar, m->items[item], false);
     }
-    return false;
+    report_focus();
+}
+
+void click_menu_row(HWND bar, int item, int row)
+{
+    MenuBar* m = bar_of(bar);
+    if (!m || item < 0 || item >= static_cast<int>(m->items.size())) return;
+    const std::vector<MenuItem>& rows = m->items[item].submenu;
+    if (row < 0 || row >= static_cast<int>(rows.size()) || !rows[row].selectable()) return;
+    MenuItem chosen = rows[row];
+    choose(bar, chosen, false);
 }
 
 void end_menu_mode()

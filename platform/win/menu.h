@@ -2,9 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <vector>
 
 #include "platform/os2.h"
+#include "platform/win/menu_template.h"
 
 namespace lx::win {
 
@@ -18,5 +21,21 @@ bool menu_key(HWND bar, USHORT flags, unsigned char ch, USHORT vk);
 struct MenuCreateData {
     std::span<const uint8_t> menu_template;
 };
+
+// What the action bar shows, for the description assistive technology gets of it
+// (menu_accessible.cpp).
+struct MenuView {
+    const std::vector<MenuItem>* items = nullptr;
+    std::vector<RECTL> item_rects;  // bar coordinates
+    int selected = -1;              // the highlighted item in menu mode
+    bool active = false;            // menu mode
+    HWND popup = 0;                 // the pulled-down part of the selected item
+    int popup_selected = -1;
+    std::vector<RECTL> rows;  // popup coordinates of its rows
+};
+std::optional<MenuView> menu_view(HWND bar);
+// As clicking them: an item of the bar (its menu pulled down, or its command), a row of an item.
+void click_menu_item(HWND bar, int item);
+void click_menu_row(HWND bar, int item, int row);
 
 }  // namespace lx::win

@@ -50,6 +50,16 @@ std::optional<std::vector<MenuItem>> parse_level(std::span<const uint8_t> bytes,
 
 }  // namespace
 
+std::string MenuItem::label() const
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '~' && i + 1 < text.size()) continue;
+        out.push_back(text[i]);
+    }
+    return out;
+}
+
 char MenuItem::mnemonic() const
 {
     for (size_t i = 0; i + 1 < text.size(); ++i) {

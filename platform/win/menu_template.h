@@ -21,6 +21,8 @@ struct MenuItem {
     bool selectable() const { return !(style & MIS_SEPARATOR) && !(attribute & MIA_DISABLED); }
     // The letter after `~`, lower-cased (letters a to z only); 0 when there is none.
     char mnemonic() const;
+    // The text as shown, without the `~`.
+    std::string label() const;
 };
 
 // nullopt for a template that is cut short, claims more than it holds, has another version or

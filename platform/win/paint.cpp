@@ -5,6 +5,7 @@
 
 #include "platform/gpi/window_ps.h"
 #include "platform/trace.h"
+#include "platform/win/accessible.h"
 #include "platform/win/win_state.h"
 
 namespace lx::win {
@@ -232,7 +233,12 @@ BOOL WinEndPaint(HPS hps)
     if (ok) {
         LentPaint p = std::move(it->second);
         all.erase(it);
+        bool picture = lx::gpi::window_ps_drew_bitmap(hps);
         lx::gpi::destroy_window_ps(hps);  // the window was validated when its paint began
+        if (Window* w = find_window(p.hwnd); w && w->shows_picture != picture) {
+            w->shows_picture = picture;
+            report_picture_changed(p.hwnd);
+        }
         if (Window* top = find_window(p.top)) {
             if (p.scratch_surface.top && !rect_empty(p.drawn)) {
                 // What was drawn lies inside the framebuffer: the paint's clip was cut to it.

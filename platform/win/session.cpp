@@ -2,6 +2,7 @@
 #include "platform/host/host_state.h"
 #include "platform/host/video.h"
 #include "platform/trace.h"
+#include "platform/win/accessible.h"
 #include "platform/win/win_state.h"
 
 namespace lx::win {
@@ -18,6 +19,7 @@ using namespace lx::win;
 HAB WinInitialize(USHORT fsOptions)
 {
     state().initialized = true;
+    lx::host::a11y::set_provider(&accessibility_provider());
     lx::host::video_available();  // a display that cannot be opened is reported by the first window
     LX_TRACE("WinInitialize", kHab, fsOptions);
     return kHab;

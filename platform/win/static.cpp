@@ -7,7 +7,9 @@
 #include <string>
 
 #include "platform/host/font.h"
+#include "platform/host/program_name.h"
 #include "platform/resources.h"
+#include "platform/win/accessible.h"
 #include "platform/win/controls.h"
 #include "platform/win/internal.h"
 #include "platform/win/pointer_image.h"
@@ -98,7 +100,66 @@ void paint_static(HWND hwnd)
     });
 }
 
+// A line of text is a label (of the control it stands before or above, if any), a group box a
+// panel, and the program's icon an icon named after the program.
+class StaticAccessible : public Accessible {
+public:
+    void describe(HWND hwnd, a11y::Description& d) const override
+    {
+        switch (window_style(hwnd) & kKindMask) {
+            case SS_TEXT:
+                d.role = a11y::Role::label;
+                d.interfaces |= a11y::Interface::text;
+                d.label_for = labelled_control(hwnd);
+                break;
+            case SS_ICON:
+                d.role = a11y::Role::icon;
+                d.interfaces |= a11y::Interface::image;
+                d.name = host::kProgramClass;
+                d.image = d.extents;
+                if (auto* data = data_of<StaticData>(hwnd); data && data->icon) {
+                    LONG size = PointerImage::kSize * style::whole_scale();
+                    d.image = a11y::Rect{d.extents.x + (d.extents.cx - size) / 2,
+                                         d.extents.y + (d.extents.cy - size) / 2, size, size};
+                }
+                break;
+            default:
+                d.role = a11y::Role::panel;
+                break;
+        }
+    }
+
+    bool text(HWND hwnd, a11y::TextState* out) const override
+    {
+        out->text = window_text(hwnd);
+        return true;
+    }
+
+private:
+    static std::optional<a11y::Node> labelled_control(HWND hwnd)
+    {
+        HWND parent = WinQueryWindow(hwnd, QW_PARENT, FALSE);
+        for (size_t i = 0, n = child_count(parent); i < n; ++i) {
+            HWND c = child_at(parent, i);
+            if (takes_label(c) && label_of(c) == hwnd) return a11y::Node{c};
+        }
+        return std::nullopt;
+    }
+};
+
 }  // namespace
+
+bool is_text_line(HWND hwnd)
+{
+    return is_class(hwnd, WC_STATIC) && (window_style(hwnd) & kKindMask) == SS_TEXT &&
+           !window_text(hwnd).empty();
+}
+
+const Accessible& static_accessible()
+{
+    static const StaticAccessible a;
+    return a;
+}
 
 MRESULT static_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
 {

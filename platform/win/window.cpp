@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "platform/cp850.h"
+#include "platform/host/accessible.h"
 #include "platform/host/video.h"
 #include "platform/trace.h"
 #include "platform/win/win_state.h"
@@ -340,6 +341,7 @@ void show_top_level(Window& w, bool show)
                 w.host->set_modal_for(*owner_top->host);  // fails quietly without a window manager
         }
         w.host->show();
+        if (w.host->kind() != host::WindowKind::popup) host::a11y::shown(host::a11y::Node{h}, true);
         if (w.host->kind() != host::WindowKind::popup) {
             w.host->activate();
             activate_top_level(h, false);
@@ -349,6 +351,7 @@ void show_top_level(Window& w, bool show)
             invalidate_all(h);
         }
     } else {
+        if (w.host->kind() != host::WindowKind::popup) host::a11y::shown(host::a11y::Node{h}, false);
         w.host->hide();
         if (active_window() == h) {
             Window* owner_top = find_window(top_level_of(w.owner));
@@ -408,6 +411,7 @@ BOOL WinDestroyWindow(HWND hwnd)
     }
     std::vector<HWND> doomed;
     collect_subtree(hwnd, &doomed);
+    for (HWND h : doomed) lx::host::a11y::gone(lx::host::a11y::Node{h});
     for (HWND h : doomed) find_window(h)->destroying = true;
     // The window first, then its children, each while it and its family still exist.
     for (HWND h : doomed) call_window_proc(h, WM_DESTROY, nullptr, nullptr);

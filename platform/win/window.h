@@ -13,11 +13,14 @@
 
 namespace lx::win {
 
+class Accessible;
+
 struct WindowClass {
     std::string name;    // registered classes
     uintptr_t atom = 0;  // system classes: the WC_ value
     PFNWP proc = nullptr;
     ULONG style = 0;
+    const Accessible* accessible = nullptr;  // system classes: what their windows tell
 };
 
 struct Window {
@@ -36,6 +39,7 @@ struct Window {
     std::optional<RECTL> invalid;  // window coordinates
     bool destroying = false;       // WM_DESTROY sent or on its way
     bool destroyed = false;
+    bool shows_picture = false;  // its last paint blitted a bitmap into it: a picture is on display
     // Top-level windows only.
     std::unique_ptr<host::TopWindow> host;
     std::optional<RECTL> unpresented;  // framebuffer parts drawn but not yet on the screen
@@ -60,7 +64,6 @@ bool is_top_level(const Window& w);
 POINTL origin_in_top_level(HWND hwnd);  // lower-left corner in its top-level window's pels
 POINTL desktop_origin(HWND hwnd);       // lower-left corner on the desktop
 bool is_shown(HWND hwnd);               // visible itself and all its ancestors
-bool accepts_input(HWND hwnd);          // enabled itself and all its ancestors
 // Deepest visible window under a point of the top-level window (its coordinates).
 HWND window_at(HWND top, LONG x, LONG y);
 

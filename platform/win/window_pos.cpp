@@ -1,6 +1,7 @@
 // Changes of a window's place, size, order, visibility and enabled state.
 #include <algorithm>
 
+#include "platform/host/accessible.h"
 #include "platform/host/video.h"
 #include "platform/trace.h"
 #include "platform/win/window.h"
@@ -145,6 +146,7 @@ BOOL WinEnableWindow(HWND hwnd, BOOL fEnable)
             else
                 w->style |= WS_DISABLED;
             invalidate_all(hwnd);
+            lx::host::a11y::state_changed(lx::host::a11y::Node{hwnd}, lx::host::a11y::State::enabled, enable);
             call_window_proc(hwnd, WM_ENABLE, MPFROMSHORT(enable ? TRUE : FALSE), nullptr);
         }
     }

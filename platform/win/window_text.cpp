@@ -7,6 +7,7 @@
 
 #include "platform/cp850.h"
 #include "platform/trace.h"
+#include "platform/win/accessible.h"
 #include "platform/win/window.h"
 
 namespace lx::win {
@@ -49,6 +50,7 @@ MRESULT default_window_params(HWND hwnd, USHORT msg, MPARAM mp1)
     w->text = *text;
     if (w->host) w->host->set_title(cp850_to_utf8(w->text));
     if (!is_top_level(*w)) invalidate_all(hwnd);
+    report_text_changed(hwnd);
     return MRFROMSHORT(TRUE);
 }
 

@@ -1,6 +1,7 @@
 # The Debian package that `make package` builds with CPack: build/lantorix_VERSION_ARCH.deb, with
 # what `cmake --install` puts under /usr. Its dependencies come from the shared libraries the
-# program links (dpkg-shlibdeps) and the font it draws with.
+# program links (dpkg-shlibdeps), the font it draws with, and the ATK bridge it loads when the
+# desktop has an accessibility bus.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lantorix)
 set(CPACK_PACKAGE_VENDOR "The Lantorix developers")
@@ -20,6 +21,6 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libatk-bridge2.0-0")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -37,7 +37,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package) $(field Version) $(field Architecture)" = "lantorix $version $arch" ] ||
   e2e_fail "package, version, architecture: $(field Package) $(field Version) $(field Architecture)"
 field Maintainer | grep -Eq '^[^<]+ <[^@>]+@[^>]+>$' || e2e_fail "maintainer: $(field Maintainer)"
-for dependency in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1 libx11-6 fonts-dejavu-core; do
+for dependency in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1 libx11-6 libatk1.0-0 libatk-bridge2.0-0 fonts-dejavu-core; do
   field Depends | tr ',' '\n' | grep -q "^ *$dependency\b" || e2e_fail "Depends lacks $dependency: $(field Depends)"
 done
 [ "$(field Description | head -1)" = "viewer for OS/2 1.x bitmaps" ] || e2e_fail "synopsis: $(field Description | head -1)"

@@ -1,0 +1,293 @@
+#!/usr/bin/python3
+"""The real program through AT-SPI, as a screen reader or an automation tool reaches it.
+
+accessibility.py PROGRAM PICTURE_TOOL LAUNCHER TMP, inside a private session bus, on a display of
+the test's own, in drive C: (TMP/c) at C:\\PICS. Starts the accessibility bus and the program, then
+reads the tree of the frame, the menu, the About box and the Open-file dialog, types and sets text,
+follows the focus through Tab, and opens a file and closes the About box by their actions.
+"""
+import os
+import subprocess
+import sys
+import time
+
+import faulthandler
+import signal
+
+import pyatspi
+from gi.repository import GLib
+
+program, tool, launcher, tmp = sys.argv[1:5]
+children = []  # processes to end
+
+
+def fail(message):
+    subprocess.run(["import", "-window", "root", os.path.join(tmp, "failure.png")], check=False)
+    if children and children[-1].poll() is None:  # where the program waits
+        with open("/proc/%d/wchan" % children[-1].pid) as f:
+            print("program in %s" % f.read(), file=sys.stderr)
+    print("FAIL: " + message + " (kept: " + tmp + ")", file=sys.stderr)
+    end_children()
+    sys.exit(1)
+
+
+def end_children():
+    # SIGTERM: the bus launcher takes its bus daemon with it then.
+    for p in reversed(children):
+        if p.poll() is None:
+            p.terminate()
+            try:
+                p.wait(5)
+            except subprocess.TimeoutExpired:
+                p.kill()
+
+
+def check(condition, message):
+    if not condition:
+        fail(message)
+
+
+def pump(seconds):
+    """Lets events come in for a while."""
+    end = time.monotonic() + seconds
+    context = GLib.MainContext.default()
+    while time.monotonic() < end:
+        while context.iteration(False):
+            pass
+        time.sleep(0.01)
+
+
+def wait_for(what, probe, seconds=10):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        try:
+            value = probe()
+        except GLib.Error:
+            value = None
+        if value:
+            return value
+        pump(0.05)
+    fail("timed out waiting for " + what)
+
+
+def keys(*names):
+    subprocess.run(["xdotool", "key", "--delay", "60", *names], check=True)
+
+
+def states(o):
+    o.clear_cache()  # fresh from the program (a cache off altogether makes libatspi call from events)
+    return {pyatspi.stateToString(s) for s in o.getState().getStates()}
+
+
+def kids(o):
+    return [o.getChildAtIndex(i) for i in range(o.childCount)]
+
+
+def shape(o):
+    return (o.getRoleName(), o.name)
+
+
+def relation(o, kind):
+    for r in o.getRelationSet():
+        if r.getRelationType() == kind:
+            return r.getTarget(0)
+    return None
+
+
+def action(o, name):
+    a = o.queryAction()
+    for i in range(a.nActions):
+        if a.getName(i) == name:
+            return i, a.getKeyBinding(i)
+    fail("%s has no action %r" % (shape(o), name))
+
+
+def act(o, name):
+    what = "%s refused %r" % (shape(o), name)  # before: the action may make it go
+    check(o.queryAction().doAction(action(o, name)[0]), what)
+
+
+def find_app():
+    for a in pyatspi.Registry.getDesktop(0):
+        if a is not None and a.name == "Lantorix":
+            return a
+    return None
+
+
+def title(window_name):
+    ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(lantorix.pid)],
+                         capture_output=True, text=True).stdout.split()
+    names = [subprocess.run(["xdotool", "getwindowname", i], capture_output=True, text=True).stdout.strip()
+             for i in ids]
+    return window_name in names
+
+
+def hung(signum, frame):
+    faulthandler.dump_traceback()
+    fail("the test takes too long")
+
+
+signal.signal(signal.SIGALRM, hung)
+signal.alarm(140)
+
+# ---------------------------------------------------------------------------------------------
+# Its output goes to a file: a bus daemon that outlived it would otherwise hold the test's pipe.
+children.append(subprocess.Popen([launcher, "--launch-immediately"], stdout=open(os.path.join(tmp, "bus"), "w"),
+                                 stderr=subprocess.STDOUT))
+wait_for("the accessibility bus",
+         lambda: b"unix" in subprocess.run(["xprop", "-root", "AT_SPI_BUS"], capture_output=True).stdout)
+lantorix = subprocess.Popen([program], stdout=open(os.path.join(tmp, "stdout"), "w"),
+                            stderr=open(os.path.join(tmp, "stderr"), "w"))
+children.append(lantorix)
+app = wait_for("the application on the bus", find_app)
+
+# The listeners only keep what came: a call into the bus from inside one can deadlock libatspi
+# while the test waits for an answer of its own.
+focus_events = []  # sources of focused: true
+text_events = []  # (type, position, text)
+pyatspi.Registry.registerEventListener(lambda e: e.detail1 and focus_events.append(e.source),
+                                       "object:state-changed:focused")
+pyatspi.Registry.registerEventListener(lambda e: text_events.append((str(e.type), e.detail1, e.any_data)),
+                                       "object:text-changed")
+
+# The frame: named by its title bar before anything is open; the action bar and the picture.
+frame = wait_for("the frame", lambda: app.childCount == 1 and "showing" in states(app[0]) and app[0])
+check(shape(frame) == ("frame", "Lantorix"), "frame: %s" % (shape(frame),))
+check({"active", "enabled", "visible", "showing", "resizable"} <= states(frame), "frame states %s" % states(frame))
+check([o.getRoleName() for o in kids(frame)] == ["menu bar", "image"], "frame children %s" % kids(frame))
+bar, picture = kids(frame)
+menu = bar[0]
+check(shape(menu) == ("menu", "File") and action(menu, "click")[1] == "<Alt>f;<Alt>f;",
+      "File menu: %s %s" % (shape(menu), action(menu, "click")))
+items = kids(menu)
+check([shape(o) for o in items] == [("menu item", "Open..."), ("separator", ""), ("menu item", "About Lantorix...")],
+      "File's items: %s" % [shape(o) for o in items])
+check([action(items[0], "click")[1], action(items[2], "click")[1]] == ["o;<Alt>f:o;", "b;<Alt>f:b;"],
+      "menu key bindings")
+check("focused" in states(picture), "the picture has the keyboard: %s" % states(picture))
+check(picture.name == "", "no picture yet: %r" % picture.name)
+
+# The menu by keyboard: Alt+F pulls File down with Open... highlighted; Esc twice leaves it.
+keys("alt+f")
+wait_for("File pulled down", lambda: "expanded" in states(menu) and "focused" in states(items[0]))
+check({"showing", "selected"} <= states(items[0]), "Open... highlighted: %s" % states(items[0]))
+x, y, w, h = items[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+check(w > 0 and h > 0 and items[0].queryComponent().getAccessibleAtPoint(x + 2, y + 2, pyatspi.DESKTOP_COORDS)
+      is None, "Open... has extents %s" % ((x, y, w, h),))
+check(shape(menu.queryComponent().getAccessibleAtPoint(x + 2, y + 2, pyatspi.DESKTOP_COORDS)) ==
+      ("menu item", "Open..."), "the row under a point")
+keys("Escape", "Escape")
+wait_for("menu mode over", lambda: "expanded" not in states(menu) and "focused" in states(picture))
+
+# The About box by the menu item's action, ended by OK's.
+act(items[2], "click")
+about = wait_for("the About box", lambda: app.childCount == 2 and app[1])
+check(shape(about) == ("dialog", "Lantorix") and {"modal", "active"} <= states(about),
+      "About: %s %s" % (shape(about), states(about)))
+check("enabled" not in states(frame), "the frame is disabled under the dialog")
+shapes = [shape(o) for o in kids(about)]
+check(shapes[:3] == [("label", "Lantorix"), ("icon", "Lantorix"), ("label", "Bitmap Viewer")] and
+      shapes[-1] == ("push button", "OK") and len(shapes) == 7, "About's children: %s" % shapes)
+ok = about[6]
+check({"is default", "focusable", "focused"} <= states(ok), "OK: %s" % states(ok))
+check(about[0].queryText().getText(0, -1) == "Lantorix" and about[2].queryText().getText(0, -1) == " Bitmap Viewer   ",
+      "a label's text, as the program set it")
+act(ok, "click")
+wait_for("the About box closed", lambda: app.childCount == 1 and "active" in states(frame))
+
+
+def open_dialog():
+    act(items[0], "click")
+    return wait_for("the Open-file dialog", lambda: app.childCount == 2 and app[1].childCount == 12 and app[1])
+
+
+def list_names(lst):
+    return [lst.getChildAtIndex(i).name for i in range(lst.childCount)]
+
+
+# The Open-file dialog: its heading, what labels what, the lists against the directory.
+dialog = open_dialog()
+check(shape(dialog) == ("dialog", "Open File") and "modal" in states(dialog), "dialog: %s" % (shape(dialog),))
+parts = kids(dialog)
+check([shape(o) for o in parts[:5]] ==
+      [("label", "Open File"), ("label", "Use mouse to choose file, or type filename."),
+       ("label", "Current Directory:"), ("label", "C:\\PICS"), ("label", "Filename:")],
+      "dialog's texts: %s" % [shape(o) for o in parts[:5]])
+entry, dirs, files, open_button, cancel = parts[5], parts[8], parts[9], parts[10], parts[11]
+check(shape(entry) == ("entry", "Filename:") and relation(entry, pyatspi.RELATION_LABELLED_BY).name == "Filename:",
+      "the entry is labelled: %s" % (shape(entry),))
+check({"editable", "focusable", "single line", "focused"} <= states(entry), "entry: %s" % states(entry))
+check(relation(parts[4], pyatspi.RELATION_LABEL_FOR).getRoleName() == "entry", "Filename: labels the entry")
+for lst, name in ((dirs, "Directories"), (files, "Files")):
+    check(shape(lst) == ("list", name) and relation(lst, pyatspi.RELATION_LABELLED_BY).name == name,
+          "list %s: %s" % (name, shape(lst)))
+    check("manages descendants" in states(lst), "%s makes its items on demand" % name)
+# Names leave out the blanks that lay the lists out: the drive entry " C:" is read as "C:".
+check(list_names(dirs) == ["C:", "..", "OLD"], "directories: %s" % list_names(dirs))
+check(list_names(files) == ["QUAD.BMP", "STRIPES.BMP"], "files: %s" % list_names(files))
+check(dirs[0].getRoleName() == "list item" and "selectable" in states(dirs[0]), "a list item")
+check(shape(open_button) == ("push button", "Open") and "is default" in states(open_button), "Open is the default")
+check(shape(cancel) == ("push button", "Esc=Cancel") and "is default" not in states(cancel), "Cancel")
+
+# Typed text is read back through Text, with its events.
+subprocess.run(["xdotool", "type", "--delay", "40", "quad.bmp"], check=True)
+text = entry.queryText()
+wait_for("the typed name", lambda: text.getText(0, -1) == "quad.bmp")
+check(text.caretOffset == 8, "caret after typing: %d" % text.caretOffset)
+wait_for("text-insert events",
+         lambda: any(t.startswith("object:text-changed:insert") and at == 7 and c == "p" for t, at, c in text_events))
+x, y, w, h = text.getCharacterExtents(0, pyatspi.DESKTOP_COORDS)
+check(w > 0 and text.getOffsetAtPoint(x + w // 2, y + h // 2, pyatspi.DESKTOP_COORDS) in (0, 1),
+      "character extents and the offset at a point")
+
+# A file selected through Selection goes into the entry field, as a click on it does.
+files_selection = files.querySelection()
+check(files_selection.selectChild(0) and files_selection.isChildSelected(0), "selecting QUAD.BMP")
+wait_for("the selected name in the entry", lambda: text.getText(0, -1) == "QUAD.BMP")
+
+# Focus follows Tab through the tab stops, and comes round again.
+del focus_events[:]
+for _ in range(5):
+    keys("Tab")
+    pump(0.2)
+wait_for("five focus events", lambda: len(focus_events) >= 5)
+focused = [shape(o) for o in focus_events[:5]]
+check(focused == [("list", "Directories"), ("list", "Files"), ("push button", "Open"),
+                           ("push button", "Esc=Cancel"), ("entry", "Filename:")],
+      "focus through Tab: %s" % focused)
+
+# Activating a directory does what Enter does there: the lists show its contents.
+act(dirs[2], "activate")
+wait_for("OLD's files", lambda: list_names(files) == ["GREEN.BMP"])
+check(dialog[3].name == "C:\\PICS\\OLD" and list_names(dirs) == ["C:", ".."],
+      "in OLD: %s %s" % (dialog[3].name, list_names(dirs)))
+act(dirs[1], "activate")
+wait_for("back in PICS", lambda: list_names(files) == ["QUAD.BMP", "STRIPES.BMP"])
+
+# Text set through EditableText is what the dialog reads: Open, by its action, opens that file.
+check(entry.queryEditableText().setTextContents("stripes.bmp"), "setTextContents")
+wait_for("the set text", lambda: text.getText(0, -1) == "stripes.bmp")
+act(open_button, "click")
+wait_for("the file open", lambda: app.childCount == 1 and frame.name == "C:\\PICS\\STRIPES.BMP")
+check(picture.name == "C:\\PICS\\STRIPES.BMP", "the picture is named after the file: %r" % picture.name)
+wait_for("the title", lambda: title("C:\\PICS\\STRIPES.BMP"))
+shot = os.path.join(tmp, "shot.ppm")
+pump(0.5)
+subprocess.run(["import", "-window", "root", os.path.join(tmp, "shot.png")], check=True)
+subprocess.run(["convert", os.path.join(tmp, "shot.png"), shot], check=True)  # 8 bits a sample
+where = subprocess.run([tool, "origin", shot, "2"], capture_output=True, text=True).stdout.split()
+x, y, w, h = picture.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+check(where == [str(x), str(y)], "the picture's first pel at %s, the image's extents at %s" % (where, (x, y)))
+
+# Esc ends a dialog; closing the frame ends the program.
+dialog = open_dialog()
+keys("Escape")
+wait_for("the dialog closed", lambda: app.childCount == 1)
+keys("alt+F4")
+try:
+    status = lantorix.wait(10)
+except subprocess.TimeoutExpired:
+    fail("the program did not end")
+check(status == 0, "exit status %d" % status)
+end_children()
+print("accessibility: all checks passed")

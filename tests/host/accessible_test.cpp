@@ -1,0 +1,293 @@
+// The accessibility bridge's ATK objects, asked directly (no bus): what a provider describes
+// becomes roles, names, states, relations, text and selection; a list's items are made only when
+// asked for; a refill is told once and leaves the old items defunct.
+// The host's wait and reset first: the platform's TRUE and FALSE (1 and 0) are then the ones
+// GLib's headers find and keep, where the other order would define them twice.
+#include "platform/host/events.h"
+#include "platform/host/host_state.h"
+
+#include <atk/atk.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/host/accessibility_bridge.h"
+#include "platform/host/accessible.h"
+
+namespace {
+
+using namespace lx::host::a11y;
+
+constexpr uint32_t kFrame = 1, kLabel = 2, kEntry = 3, kList = 4;
+constexpr int kItems = 32767;
+
+// A frame holding "Name:" (labelling the entry), an entry with text, and a list of 32,767 items.
+class FakeProvider : public Provider {
+public:
+    std::string entry_text = "hello world, again";
+    int selected = -1;
+    int describe_calls = 0;
+    std::vector<std::string> replaced;  // "start end text"
+
+    size_t child_count(const Node& n) override
+    {
+        if (n == kApplication) return 1;
+        if (n == Node{kFrame}) return 3;
+        if (n == Node{kList}) return kItems;
+        return 0;
+    }
+    std::optional<Node> child(const Node& n, size_t i) override
+    {
+        if (i >= child_count(n)) return std::nullopt;
+        if (n == kApplication) return Node{kFrame};
+        if (n == Node{kFrame}) return Node{kLabel + static_cast<uint32_t>(i)};
+        return Node{kList, static_cast<int32_t>(i)};
+    }
+    std::optional<Node> parent(const Node& n) override
+    {
+        if (n == kApplication) return std::nullopt;
+        if (n == Node{kFrame}) return kApplication;
+        if (!n.is_window()) return Node{n.window};
+        return Node{kFrame};
+    }
+    int index_in_parent(const Node& n) override
+    {
+        if (!n.is_window()) return n.item;
+        return n.window == kFrame ? 0 : static_cast<int>(n.window - kLabel);
+    }
+    bool describe(const Node& n, Description* d) override
+    {
+        ++describe_calls;
+        *d = Description{};
+        d->states = State::enabled | State::visible | State::showing;
+        if (n == kApplication) {
+            d->role = Role::application;
+            d->name = "Lantorix";
+        } else if (n == Node{kFrame}) {
+            d->role = Role::frame;
+            d->name = "Lantorix";
+            d->interfaces = Interface::window;
+            d->states |= State::active;
+            d->extents = Rect{100, 50, 400, 300};
+        } else if (n == Node{kLabel}) {
+            d->role = Role::label;
+            d->name = "Name:";
+            d->label_for = Node{kEntry};
+            d->extents = Rect{110, 60, 40, 16};
+        } else if (n == Node{kEntry}) {
+            d->role = Role::entry;
+            d->name = "Name:";
+            d->interfaces = Interface::text | Interface::editable_text;
+            d->states |= State::focusable | State::focused | State::editable;
+            d->labelled_by = Node{kLabel};
+            d->extents = Rect{150, 60, 200, 16};
+        } else if (n == Node{kList}) {
+            d->role = Role::list;
+            d->interfaces = Interface::selection;
+            d->states |= State::manages_descendants;
+        } else if (n.window == kList && n.item >= 0 && n.item < kItems) {
+            d->role = Role::list_item;
+            d->name = "ITEM" + std::to_string(n.item);
+            d->interfaces = Interface::actions;
+            d->actions.push_back(Action{"activate", "", ""});
+            if (n.item == selected) d->states |= State::selected;
+        } else {
+            return false;
+        }
+        return true;
+    }
+    std::optional<Node> child_at_point(const Node&, int, int) override { return std::nullopt; }
+    bool act(const Node&, int) override { return true; }
+    bool grab_focus(const Node&) override { return false; }
+    bool text(const Node& n, TextState* out) override
+    {
+        if (n != Node{kEntry}) return false;
+        *out = TextState{entry_text, 5, 0, 5};
+        return true;
+    }
+    std::optional<Rect> character_extents(const Node&, int) override { return std::nullopt; }
+    int offset_at_point(const Node&, int, int) override { return -1; }
+    bool set_text_selection(const Node&, int, int) override { return true; }
+    bool replace_text(const Node&, int start, int end, const std::string& utf8) override
+    {
+        replaced.push_back(std::to_string(start) + " " + std::to_string(end) + " " + utf8);
+        return true;
+    }
+    std::vector<int> selected_children(const Node&) override
+    {
+        return selected < 0 ? std::vector<int>{} : std::vector<int>{selected};
+    }
+    bool select_child(const Node&, int index, bool select) override
+    {
+        selected = select ? index : -1;
+        return true;
+    }
+};
+
+class AccessibleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        set_provider(&provider);
+        start_without_bus();
+    }
+    void TearDown() override { lx::host::reset_state(); }
+    AtkObject* root() { return atk_get_root(); }
+    // A child, with the reference the test gives back at once: the bridge keeps its own.
+    static AtkObject* child(AtkObject* o, int i)
+    {
+        AtkObject* c = atk_object_ref_accessible_child(o, i);
+        if (c) g_object_unref(c);
+        return c;
+    }
+    static bool has_state(AtkObject* o, AtkStateType s)
+    {
+        AtkStateSet* set = atk_object_ref_state_set(o);
+        bool has = atk_state_set_contains_state(set, s);
+        g_object_unref(set);
+        return has;
+    }
+    static std::string take(gchar* s)
+    {
+        std::string out = s ? s : "<null>";
+        g_free(s);
+        return out;
+    }
+    FakeProvider provider;
+};
+
+TEST_F(AccessibleTest, TreeRolesNamesStatesAndRelations)
+{
+    AtkObject* app = root();
+    ASSERT_NE(app, nullptr);
+    EXPECT_EQ(atk_object_get_role(app), ATK_ROLE_APPLICATION);
+    EXPECT_STREQ(atk_object_get_name(app), "Lantorix");
+    ASSERT_EQ(atk_object_get_n_accessible_children(app), 1);
+    AtkObject* frame = child(app, 0);
+    EXPECT_EQ(atk_object_get_role(frame), ATK_ROLE_FRAME);
+    EXPECT_TRUE(ATK_IS_WINDOW(frame));
+    EXPECT_EQ(atk_object_get_parent(frame), app);
+    EXPECT_TRUE(has_state(frame, ATK_STATE_ACTIVE));
+
+    AtkObject* label = child(frame, 0);
+    AtkObject* entry = child(frame, 1);
+    EXPECT_EQ(atk_object_get_role(entry), ATK_ROLE_ENTRY);
+    EXPECT_EQ(atk_object_get_index_in_parent(entry), 1);
+    for (AtkStateType s : {ATK_STATE_ENABLED, ATK_STATE_SENSITIVE, ATK_STATE_FOCUSED, ATK_STATE_EDITABLE})
+        EXPECT_TRUE(has_state(entry, s)) << atk_state_type_get_name(s);
+    EXPECT_FALSE(has_state(entry, ATK_STATE_MODAL));
+    AtkRelationSet* relations = atk_object_ref_relation_set(entry);
+    AtkRelation* by = atk_relation_set_get_relation_by_type(relations, ATK_RELATION_LABELLED_BY);
+    ASSERT_NE(by, nullptr);
+    EXPECT_EQ(g_ptr_array_index(atk_relation_get_target(by), 0), label);
+    g_object_unref(relations);
+
+    // Extents in the three kinds of coordinates.
+    gint x, y, w, h;
+    atk_component_get_extents(ATK_COMPONENT(entry), &x, &y, &w, &h, ATK_XY_SCREEN);
+    EXPECT_EQ((std::vector<int>{x, y, w, h}), (std::vector<int>{150, 60, 200, 16}));
+    atk_component_get_extents(ATK_COMPONENT(entry), &x, &y, nullptr, nullptr, ATK_XY_WINDOW);
+    EXPECT_EQ((std::vector<int>{x, y}), (std::vector<int>{50, 10}));
+}
+
+TEST_F(AccessibleTest, ListItemsAreMadeOnlyWhenAskedFor)
+{
+    AtkObject* list = child(child(root(), 0), 2);
+    EXPECT_TRUE(has_state(list, ATK_STATE_MANAGES_DESCENDANTS));
+    EXPECT_EQ(atk_object_get_n_accessible_children(list), kItems);
+    size_t before = object_count();
+    AtkObject* item = child(list, 30000);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(object_count(), before + 1);
+    EXPECT_EQ(child(list, 30000), item);  // the same object again
+    EXPECT_STREQ(atk_object_get_name(item), "ITEM30000");
+    EXPECT_EQ(atk_object_get_index_in_parent(item), 30000);
+    EXPECT_EQ(atk_object_get_parent(item), list);
+    EXPECT_EQ(child(list, kItems), nullptr);
+
+    AtkSelection* selection = ATK_SELECTION(list);
+    EXPECT_TRUE(atk_selection_add_selection(selection, 30000));
+    EXPECT_TRUE(atk_selection_is_child_selected(selection, 30000));
+    EXPECT_EQ(atk_selection_get_selection_count(selection), 1);
+    AtkObject* chosen = atk_selection_ref_selection(selection, 0);
+    EXPECT_EQ(chosen, item);
+    g_object_unref(chosen);
+    EXPECT_TRUE(has_state(item, ATK_STATE_SELECTED));
+    EXPECT_TRUE(atk_selection_clear_selection(selection));
+    EXPECT_EQ(provider.selected, -1);
+}
+
+TEST_F(AccessibleTest, RefilledListIsToldOnceAndItsOldItemsAreDefunct)
+{
+    AtkObject* list = child(child(root(), 0), 2);
+    AtkObject* old_item = child(list, 7);
+    g_object_ref(old_item);
+    int told = 0;
+    g_signal_connect(
+        list, "children-changed",
+        G_CALLBACK(+[](AtkObject*, guint, gpointer, gpointer count) { ++*static_cast<int*>(count); }), &told);
+    for (int i = 0; i < 1000; ++i) children_changed(Node{kList});
+    EXPECT_EQ(told, 0);  // not before the program waits
+    lx::host::Event e;
+    lx::host::next_event(&e, 0);
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(has_state(old_item, ATK_STATE_DEFUNCT));
+    EXPECT_NE(child(list, 7), old_item);
+    g_object_unref(old_item);
+
+    AtkObject* entry = child(child(root(), 0), 1);
+    gone(Node{kEntry});
+    EXPECT_EQ(atk_object_get_name(entry), nullptr);
+}
+
+struct Boundary {
+    int offset;
+    AtkTextBoundary boundary;
+    const char* at;
+    const char* before;
+    const char* after;
+};
+
+TEST_F(AccessibleTest, TextByCharactersWordsAndTheLine)
+{
+    AtkText* text = ATK_TEXT(child(child(root(), 0), 1));
+    EXPECT_EQ(atk_text_get_character_count(text), 18);
+    EXPECT_EQ(take(atk_text_get_text(text, 6, -1)), "world, again");
+    EXPECT_EQ(atk_text_get_caret_offset(text), 5);
+    gint s, e;
+    EXPECT_EQ(take(atk_text_get_selection(text, 0, &s, &e)), "hello");
+    // "hello world, again"
+    const Boundary cases[] = {
+        {7, ATK_TEXT_BOUNDARY_CHAR, "o", "w", "r"},
+        {7, ATK_TEXT_BOUNDARY_WORD_START, "world, ", "hello ", "again"},
+        {0, ATK_TEXT_BOUNDARY_WORD_START, "hello ", "", "world, "},
+        {7, ATK_TEXT_BOUNDARY_WORD_END, " world", "hello", ", again"},
+        {7, ATK_TEXT_BOUNDARY_LINE_START, "hello world, again", "", ""},
+    };
+    // The boundary calls are deprecated for clients, but screen readers still make them.
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    for (const Boundary& c : cases) {
+        SCOPED_TRACE(std::to_string(c.offset) + " " + std::to_string(c.boundary));
+        EXPECT_EQ(take(atk_text_get_text_at_offset(text, c.offset, c.boundary, &s, &e)), c.at);
+        EXPECT_EQ(take(atk_text_get_text_before_offset(text, c.offset, c.boundary, &s, &e)), c.before);
+        EXPECT_EQ(take(atk_text_get_text_after_offset(text, c.offset, c.boundary, &s, &e)), c.after);
+    }
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    EXPECT_EQ(take(atk_text_get_string_at_offset(text, 8, ATK_TEXT_GRANULARITY_WORD, &s, &e)), "world, ");
+    EXPECT_EQ((std::vector<int>{s, e}), (std::vector<int>{6, 13}));
+}
+
+TEST_F(AccessibleTest, EditsGoToTheProviderAsReplacements)
+{
+    AtkEditableText* edit = ATK_EDITABLE_TEXT(child(child(root(), 0), 1));
+    atk_editable_text_set_text_contents(edit, "new");
+    gint at = 3;
+    atk_editable_text_insert_text(edit, "ab\xc3\xa9z", 4, &at);  // 4 bytes: "ab" and "é"
+    atk_editable_text_delete_text(edit, 2, -1);
+    EXPECT_EQ(provider.replaced, (std::vector<std::string>{"0 18 new", "3 3 ab\xc3\xa9", "2 18 "}));
+    EXPECT_EQ(at, 6);
+}
+
+}  // namespace
