@@ -159,39 +159,33 @@ int combined_timeout(int ours, int glib)
 
 }  // namespace
 
-bool serve_glib(int timeout_ms)
+bool serve_glib(int timeout_ms, std::span<const int> also)
 {
-    BridgeState& s = bridge_state();
     GMainContext* ctx = g_main_context_default();
+    std::vector<GPollFD> fds;
+    for (int fd : also) fds.push_back(GPollFD{fd, G_IO_IN, 0});
     if (!g_main_context_acquire(ctx)) {  // not ours to serve: wait for input alone, in short steps
-        SDL_WaitEventTimeout(nullptr, timeout_ms < 0 || timeout_ms > 10 ? 10 : timeout_ms);
+        g_poll(fds.data(), static_cast<guint>(fds.size()),
+               timeout_ms < 0 || timeout_ms > 10 ? 10 : timeout_ms);
         return false;
     }
     gint priority = 0;
     bool ready = g_main_context_prepare(ctx, &priority);
     gint glib_timeout = -1;
-    // The bridge has a few descriptors (its D-Bus connections); the last slot is for X's.
-    std::array<GPollFD, 16> few{};
-    std::vector<GPollFD> many;
-    GPollFD* fds = few.data();
-    auto room = static_cast<gint>(few.size() - 1);
-    gint n = g_main_context_query(ctx, priority, &glib_timeout, fds, room);
-    if (n > room) {
-        many.resize(static_cast<size_t>(n) + 1);
-        fds = many.data();
-        n = g_main_context_query(ctx, priority, &glib_timeout, fds, n);
+    // The bridge has a few descriptors (its D-Bus connections), after the wait's own.
+    size_t own = fds.size();
+    gint room = 8;
+    gint n = 0;
+    for (;;) {
+        fds.resize(own + static_cast<size_t>(room));
+        n = g_main_context_query(ctx, priority, &glib_timeout, fds.data() + own, room);
+        if (n <= room) break;
+        room = n;
     }
+    fds.resize(own + static_cast<size_t>(n));
     int wait = ready ? 0 : combined_timeout(timeout_ms, glib_timeout);
-    int polled = n;
-    if (s.display) {
-        XFlush(s.display);
-        fds[n] = GPollFD{ConnectionNumber(s.display), G_IO_IN, 0};
-        ++polled;
-    } else if (wait < 0 || wait > 10) {
-        wait = 10;  // nothing to poll SDL's input by: look again soon
-    }
-    g_poll(fds, static_cast<guint>(polled), wait);
-    bool dispatch = g_main_context_check(ctx, priority, fds, n);
+    g_poll(fds.data(), static_cast<guint>(fds.size()), wait);
+    bool dispatch = g_main_context_check(ctx, priority, fds.data() + own, n);
     if (dispatch) g_main_context_dispatch(ctx);
     g_main_context_release(ctx);
     return dispatch;
@@ -219,12 +213,10 @@ void start_bridge(SDL_Window* window)
         dlclose(library);
         return;
     }
-    s.display = d;
     g_set_prgname(kProgramName);
     begin_objects();
     if (init(nullptr, nullptr) != 0) {
         end_objects();
-        s.display = nullptr;
         return;
     }
     s.cleanup = cleanup;  // the library stays: what it registered with GLib lives on
@@ -236,7 +228,6 @@ void stop_bridge()
     if (s.cleanup) s.cleanup();
     s.cleanup = nullptr;
     end_objects();
-    s.display = nullptr;
     s.tried = false;
 }
 

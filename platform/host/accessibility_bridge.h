@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 
 struct SDL_KeyboardEvent;
@@ -23,10 +24,10 @@ size_t object_count();
 // For the wait for input (events.cpp), while the bridge is active: the reports kept for when the
 // program waits (a list refilled) go out;
 void report_pending();
-// one round of the bridge's GLib sources, their descriptors and the X connection polled together
-// for at most timeout_ms (negative: no limit). True when a source was dispatched: an answered
-// request may have posted messages.
-bool serve_glib(int timeout_ms);
+// one round of the bridge's GLib sources, their descriptors and the wait's own (the X connection,
+// the termination signals) polled together for at most timeout_ms (negative: no limit). True when
+// a source was dispatched: an answered request may have posted messages.
+bool serve_glib(int timeout_ms, std::span<const int> also);
 
 // A key, told to assistive technology before the program sees it (what it typed, UTF-8); true
 // when a screen reader keeps it to itself. Costs nothing while the bridge is not active.

@@ -11,7 +11,6 @@
 
 struct _AtkObject;          // ATK's AtkObject
 struct _AtkKeyEventStruct;  // ATK's AtkKeyEventStruct
-struct _XDisplay;           // Xlib's Display
 
 namespace lx::host::a11y {
 
@@ -36,7 +35,6 @@ struct BridgeState {
     bool tried = false;            // start_bridge has looked for a bus
     bool active = false;           // objects are made and reports go out
     void (*cleanup)() = nullptr;   // the ATK bridge's, while it runs
-    _XDisplay* display = nullptr;  // whose connection the wait polls with the bridge's sources
     ObjectRef root;                // the application
     std::map<Node, ObjectRef> objects;
     Node focused = kApplication;

@@ -3,8 +3,12 @@
 #include "platform/host/events.h"
 
 #include <SDL2/SDL.h>
+#include <X11/Xlib.h>
+#include <poll.h>
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 #include "platform/cp850.h"
 #include "platform/host/accessibility_bridge.h"
@@ -12,7 +16,9 @@
 #include "platform/host/clock.h"
 #include "platform/host/host_state.h"
 #include "platform/host/keys.h"
+#include "platform/host/quit_signal.h"
 #include "platform/host/video.h"
+#include "platform/host/x11_display.h"
 
 namespace lx::host {
 namespace {
@@ -217,34 +223,80 @@ bool translate(const SDL_Event& s, InputState& in, Event* e)
     }
 }
 
+// A termination signal ends the program as the last window's going would: SDL_QUIT.
+void take_quit_signal()
+{
+    QuitSignal* quit = state().video.quit_signal.get();
+    if (!quit || !quit->take()) return;
+    SDL_Event q{};
+    q.type = SDL_QUIT;
+    SDL_PushEvent(&q);
+}
+
 // What SDL has queued, without stopping at the mark its own poll leaves in the queue (SDL_PollEvent
 // returns nothing there, though events may wait behind it).
 bool take_queued(SDL_Event* s)
 {
+    take_quit_signal();
     SDL_PumpEvents();
     return SDL_PeepEvents(s, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1;
 }
 
-// The thread's only block for input: SDL's queue, which the X connection fills, and while the
-// accessibility bridge is active, the bridge's GLib sources, served in the same poll. Returns
-// false early when the bridge answered a request, which may have posted messages.
+// SDL's X connection, known once a window shows it; nullptr without X11.
+_XDisplay* x_connection()
+{
+    VideoState& v = state().video;
+    if (!v.display && v.quit_signal && !state().windows.empty())
+        v.display = x11_display(state().windows.front());
+    return v.display;
+}
+
+// Sleeps until the X connection or a termination signal has something, or (while the bridge is
+// active) one of its GLib sources, for at most timeout_ms (negative: no limit). True when the
+// bridge answered a request, which may have posted messages.
+bool sleep_for_input(_XDisplay* d, int timeout_ms)
+{
+    std::array<int, 2> fds{};
+    size_t count = 0;
+    if (d) {
+        XFlush(d);
+        if (XEventsQueued(d, QueuedAlready) > 0) timeout_ms = 0;  // read by a request since the pump
+        fds[count++] = ConnectionNumber(d);
+        fds[count++] = state().video.quit_signal->fd();
+    } else if (timeout_ms < 0 || timeout_ms > 10) {
+        timeout_ms = 10;  // nothing to poll SDL's input by: look again soon
+    }
+    if (a11y::active()) return a11y::serve_glib(timeout_ms, std::span<const int>(fds.data(), count));
+    std::array<pollfd, 2> polled{};
+    for (size_t i = 0; i < count; ++i) polled[i] = pollfd{fds[i], POLLIN, 0};
+    poll(polled.data(), count, timeout_ms);
+    return false;
+}
+
+// The thread's only block for input. On X11 it polls SDL's connection itself, with the pipe of
+// the termination signals and, while the accessibility bridge is active, the bridge's GLib
+// sources. Elsewhere (the tests' offscreen driver, Wayland) SDL waits, with its own handling of
+// the signals, or the bridge's sources are served in short steps. Returns false early when the
+// bridge answered a request.
 bool wait_for_sdl_event(SDL_Event* s, int timeout_ms)
 {
-    if (!a11y::active()) {
+    _XDisplay* d = x_connection();
+    if (!d && !a11y::active()) {
+        take_quit_signal();  // installed, but no window has shown the connection yet
         if (timeout_ms < 0) return SDL_WaitEvent(s) != 0;
         if (timeout_ms == 0) return SDL_PollEvent(s) != 0;
         return SDL_WaitEventTimeout(s, timeout_ms) != 0;
     }
-    a11y::report_pending();
+    if (a11y::active()) a11y::report_pending();
     // A look that does not wait leaves the bridge's requests for when the program waits: what the
     // program has to do (a paint) goes first.
-    if (timeout_ms == 0) return SDL_PollEvent(s) != 0;
+    if (timeout_ms == 0) return take_queued(s);
     uint64_t start = ticks();
     for (;;) {
         if (take_queued(s)) return true;
         int left = -1;
         if (timeout_ms > 0) left = std::max(0, timeout_ms - static_cast<int>(ticks() - start));
-        if (a11y::serve_glib(left) || left == 0) return take_queued(s);
+        if (sleep_for_input(d, left) || left == 0) return take_queued(s);
     }
 }
 

@@ -19,8 +19,11 @@
 
 struct SDL_Cursor;
 struct SDL_Window;
+struct _XDisplay;  // Xlib's Display
 
 namespace lx::host {
+
+class QuitSignal;
 
 // What translation keeps between host events, so that each event is complete on its own: the
 // modifiers with every mouse event, the pointer's place for the wheel, a lone modifier key.
@@ -34,9 +37,11 @@ struct InputState {
 };
 
 struct VideoState {
-    bool up = false;      // SDL's video subsystem is initialised
-    bool failed = false;  // it would not come up; not tried again until the reset
-    std::string failure;  // why
+    bool up = false;                          // SDL's video subsystem is initialised
+    bool failed = false;                      // it would not come up; not tried again until the reset
+    std::string failure;                      // why
+    _XDisplay* display = nullptr;             // SDL's X connection, once a window has shown it
+    std::unique_ptr<QuitSignal> quit_signal;  // on X11, where the wait polls the connection itself
 };
 
 struct CursorFree {

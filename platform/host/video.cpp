@@ -7,9 +7,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "platform/host/desktop_identity.h"
 #include "platform/host/host_state.h"
+#include "platform/host/quit_signal.h"
 
 namespace lx::host {
 namespace {
@@ -56,6 +58,11 @@ bool video_available(std::string* why)
             v.up = true;
             v.failure.clear();
             SDL_StartTextInput();
+            const char* driver = SDL_GetCurrentVideoDriver();
+            if (driver && std::strcmp(driver, "x11") == 0) {
+                auto quit = std::make_unique<QuitSignal>();
+                if (quit->install()) v.quit_signal = std::move(quit);
+            }
         } else {
             v.failure = SDL_GetError();
             v.failed = true;
