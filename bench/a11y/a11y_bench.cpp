@@ -3,8 +3,9 @@
 //   a11y-startup: from the start of the program to its frame on screen, without an accessibility
 //     bus (the tests' DBUS_SESSION_BUS_ADDRESS=disabled:), against NO_AT_BRIDGE=1 (the bridge
 //     skipped at once: the floor), a session bus without an accessibility bus, and the bridge on.
-//   a11y-libraries: what the libraries linked for the bridge (ATK, GObject) add to every start of
-//     a process: a fresh process that loads them and GLib against one that loads GLib alone.
+//   a11y-libraries: what the bridge's libraries (ATK, GObject, the ATK bridge) add to every start
+//     without a bus: a fresh process that loads the shared libraries the program has mapped once
+//     its frame is on screen, against one that loads the same without the bridge's (the floor).
 //   a11y-dialog-100000: the Open-file dialog on a directory of 100,000 entries, from the key that
 //     chooses Open... to the dialog on screen, with the bridge on and an AT-SPI client listening to
 //     every event, against the program without a bus.
@@ -45,6 +46,8 @@ constexpr int kEntries = 100000;
 
 Display* g_display = nullptr;
 std::string g_self, g_dir, g_bus, g_events;
+// The shared libraries the program has mapped at start without a bus, and those of the bridge.
+std::vector<std::string> g_libraries, g_bridge_libraries;
 pid_t g_launcher = 0, g_client = 0;
 
 int IgnoreXError(Display*, XErrorEvent*)
@@ -144,10 +147,48 @@ double StartUp(const std::string& variant)
     return ms;
 }
 
+bool BridgeLibrary(const std::string& path)
+{
+    std::string name = std::filesystem::path(path).filename();
+    for (const char* b :
+         {"libatk-1.0.so", "libatk-bridge-2.0.so", "libgobject-2.0.so", "liblantorix-atk.so"}) {
+        if (name.rfind(b, 0) == 0) return true;
+    }
+    return false;
+}
+
+// What the program maps once its frame is on screen: its shared libraries but the loader's own.
+void FindLibraries()
+{
+    pid_t pid = Spawn({LX_PROGRAM}, Environment("ours"));
+    if (WaitDrawn(pid, 1, {})) {
+        std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+        for (std::string line; std::getline(maps, line);) {
+            size_t at = line.find('/');
+            if (at == std::string::npos) continue;
+            std::string path = line.substr(at);
+            if (path.find(".so") == std::string::npos || path.find("/ld-linux") != std::string::npos)
+                continue;
+            if (std::find(g_libraries.begin(), g_libraries.end(), path) != g_libraries.end()) continue;
+            g_libraries.push_back(path);
+            if (BridgeLibrary(path)) g_bridge_libraries.push_back(path);
+        }
+    }
+    Stop(pid);
+    std::printf("a11y: the program maps %zu shared libraries at start without a bus, %zu of the bridge%s\n",
+                g_libraries.size(), g_bridge_libraries.size(), g_bridge_libraries.empty() ? "" : ":");
+    for (const std::string& b : g_bridge_libraries) std::printf("  %s\n", b.c_str());
+}
+
 double Libraries(const std::string& variant)
 {
+    std::vector<std::string> args{g_self, "--load"};
+    for (const std::string& l : g_libraries) {
+        if (variant == "ours" || !BridgeLibrary(l)) args.push_back(l);
+    }
+    if (args.size() == 2) return -1;  // the program's libraries were not found
     Clock::time_point start = Clock::now();
-    pid_t pid = Spawn({g_self, variant == "ours" ? "--load-atk" : "--nothing"});
+    pid_t pid = Spawn(args);
     int status = 0;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? Ms(start) : -1;
@@ -224,15 +265,13 @@ void Register(const std::string& which, const std::vector<std::string>& variants
 
 int main(int argc, char** argv)
 {
-    // The helper processes of a11y-libraries: GLib, which the program has anyway (the font
-    // shaper links it), with and without what the bridge adds.
-    if (argc > 1 && std::strcmp(argv[1], "--nothing") == 0)
-        return dlopen("libglib-2.0.so.0", RTLD_LAZY) ? 0 : 1;
-    if (argc > 1 && std::strcmp(argv[1], "--load-atk") == 0)
-        return dlopen("libglib-2.0.so.0", RTLD_LAZY) && dlopen("libgobject-2.0.so.0", RTLD_LAZY) &&
-                       dlopen("libatk-1.0.so.0", RTLD_LAZY)
-                   ? 0
-                   : 1;
+    // The helper process of a11y-libraries: the libraries named, each loaded or the run fails.
+    if (argc > 1 && std::strcmp(argv[1], "--load") == 0) {
+        for (int i = 2; i < argc; ++i) {
+            if (!dlopen(argv[i], RTLD_LAZY | RTLD_GLOBAL)) return 1;
+        }
+        return 0;
+    }
     if (!std::getenv("LX_E2E_DISPLAY")) {
         std::vector<char*> args{const_cast<char*>("bash"),
                                 const_cast<char*>(LX_SOURCE_DIR "/scripts/with-desktop.sh")};
@@ -269,6 +308,7 @@ int main(int argc, char** argv)
     }
     g_events = g_dir + ".events";
 
+    FindLibraries();
     // In this order: the cases without an accessibility bus run before it comes up.
     Register("a11y-libraries", {"ours", "floor"});
     Register("a11y-startup", {"ours", "floor", "session-without-a11y-bus", "bridge-on"});

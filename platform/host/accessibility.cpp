@@ -1,34 +1,29 @@
-// The accessibility bridge: started only when the desktop has an accessibility bus, it loads
-// Debian's ATK bridge (libatk-bridge-2.0), which puts our ATK objects on that bus. Objects are
-// made when first asked for and dropped when their node goes. The bridge's GLib sources are
-// served from the wait for input (serve_glib, from events.cpp), on the program's one thread, so an
-// idle program sleeps in one poll of the X connection and the bridge's descriptors together.
+// The accessibility bridge, host/'s half: it looks for the desktop's accessibility bus and only
+// then loads the module that makes our ATK objects and Debian's ATK bridge (atk_module.cpp), so
+// that without a bus neither ATK nor GObject is loaded. Reports go to the module while it runs.
+// The bridge's GLib sources are served from the wait for input (serve_glib, from events.cpp), on
+// the program's one thread, so an idle program sleeps in one poll of the X connection and the
+// bridge's descriptors together.
 #include "platform/host/accessibility_bridge.h"
 
 #include <SDL2/SDL.h>
 #include <X11/Xlib.h>
-#include <atk/atk.h>
 #include <dbus/dbus.h>
 #include <dlfcn.h>
+#include <glib.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "platform/host/accessibility_module.h"
 #include "platform/host/accessibility_state.h"
-#include "platform/host/atk_bridge.h"
-#include "platform/host/program_name.h"
 #include "platform/host/x11_display.h"
 
 namespace lx::host::a11y {
-
-void ObjectUnref::operator()(_AtkObject* o) const
-{
-    g_object_unref(o);
-}
 
 namespace {
 
@@ -73,79 +68,75 @@ bool bus_name_owned()
     return owned;
 }
 
-void begin_objects()
+// The module, from the first directory of the program's library search (its run path among them)
+// that holds it. The loader is asked for those directories rather than left to search them: a
+// wrapper of dlopen (the sanitizers') would make it search its own library's path instead.
+void* open_module()
 {
-    BridgeState& s = bridge_state();
-    bridge::install_util();
-    Description app;
-    app.role = Role::application;
-    s.root.reset(bridge::make_object(kApplication, app));
-    s.active = true;
-}
-
-void drop_objects(const std::function<bool(const Node&)>& which)
-{
-    BridgeState& s = bridge_state();
-    std::vector<ObjectRef> dropped;  // out of the map first: a client told may ask again
-    for (auto it = s.objects.begin(); it != s.objects.end();) {
-        if (which(it->first)) {
-            dropped.push_back(std::move(it->second));
-            it = s.objects.erase(it);
-        } else {
-            ++it;
+    void* program = dlopen(nullptr, RTLD_LAZY);
+    if (!program) return nullptr;
+    void* library = nullptr;
+    Dl_serinfo size{};
+    if (dlinfo(program, RTLD_DI_SERINFOSIZE, &size) == 0) {
+        std::unique_ptr<Dl_serinfo, decltype(&std::free)> info(
+            static_cast<Dl_serinfo*>(std::malloc(size.dls_size)), &std::free);
+        if (info) {
+            *info = size;
+            if (dlinfo(program, RTLD_DI_SERINFO, info.get()) == 0) {
+                for (unsigned i = 0; i < info->dls_cnt && !library; ++i) {
+                    std::string path = std::string(info->dls_serpath[i].dls_name) + "/" + kModuleFile;
+                    library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+                }
+            }
         }
     }
-    for (const ObjectRef& o : dropped) {
-        bridge::mark_defunct(o.get());
-        atk_object_notify_state_change(o.get(), ATK_STATE_DEFUNCT, TRUE);
+    dlclose(program);
+    return library;
+}
+
+// The module, loaded on first use; nullptr when it cannot be (not installed, or of another build).
+const ModuleCalls* load_module()
+{
+    BridgeState& s = bridge_state();
+    if (s.module) return s.module;
+    void* library = open_module();
+    if (!library) return nullptr;
+    auto entry = reinterpret_cast<ModuleEntry>(dlsym(library, kModuleEntry));
+    const ModuleCalls* calls = entry ? entry() : nullptr;
+    if (!calls || calls->size != sizeof(ModuleCalls)) {
+        dlclose(library);
+        return nullptr;
     }
+    s.module = calls;
+    return calls;
 }
 
-void end_objects()
+// The module's calls while it runs, else nullptr: reports cost one test while there is no bus.
+const ModuleCalls* running()
 {
     BridgeState& s = bridge_state();
-    drop_objects([](const Node&) { return true; });
-    s.root.reset();
-    s.active = false;
-    s.focused = kApplication;
-    s.refilled.clear();
+    return s.active ? s.module : nullptr;
 }
 
-AtkObject* cached(const Node& node)
+bool start_module(bool on_bus)
 {
     BridgeState& s = bridge_state();
-    if (!s.active) return nullptr;
-    if (node == kApplication) return s.root.get();
-    auto it = s.objects.find(node);
-    return it == s.objects.end() ? nullptr : it->second.get();
-}
-
-bool has_window_interface(AtkObject* o)
-{
-    return G_TYPE_CHECK_INSTANCE_TYPE(o, ATK_TYPE_WINDOW);
+    const ModuleCalls* m = load_module();
+    s.active = m && m->start(s.provider, on_bus);
+    return s.active;
 }
 
 }  // namespace
 
-// The objects of a node's old children go; its clients hear of the new ones once.
 void report_pending()
 {
-    BridgeState& s = bridge_state();
-    while (!s.refilled.empty()) {
-        Node node = *s.refilled.begin();
-        s.refilled.erase(s.refilled.begin());
-        drop_objects([&](const Node& n) {
-            return n.window == node.window &&
-                   (node.is_window() ? !n.is_window() : n.item == node.item && n.row >= 0);
-        });
-        AtkObject* o = cached(node);
-        if (!o || !s.provider) continue;
-        bool any = s.provider->child_count(node) > 0;
-        AtkObject* first = any ? atk_object_ref_accessible_child(o, 0) : nullptr;
-        g_signal_emit_by_name(o, any ? "children-changed::add" : "children-changed::remove", 0u, first);
-        if (first) g_object_unref(first);
-        g_signal_emit_by_name(o, "visible-data-changed");
-    }
+    if (const ModuleCalls* m = running()) m->report_pending();
+}
+
+bool key_kept(const SDL_KeyboardEvent& key, const std::string& typed)
+{
+    const ModuleCalls* m = running();
+    return m && m->key_kept(key, typed, x11_display(SDL_GetWindowFromID(key.windowID)));
 }
 
 namespace {
@@ -202,32 +193,14 @@ void start_bridge(SDL_Window* window)
     if (disabled_by_environment()) return;
     Display* d = x11_display(window);
     if (!((d && bus_on_root_window(d)) || bus_name_owned())) return;
-    // Loaded only now: without a bus neither it nor its D-Bus library costs anything.
-    void* library = dlopen("libatk-bridge-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-    if (!library) return;
-    using Init = int (*)(int*, char***);
-    using Cleanup = void (*)();
-    auto init = reinterpret_cast<Init>(dlsym(library, "atk_bridge_adaptor_init"));
-    auto cleanup = reinterpret_cast<Cleanup>(dlsym(library, "atk_bridge_adaptor_cleanup"));
-    if (!init || !cleanup) {
-        dlclose(library);
-        return;
-    }
-    g_set_prgname(kProgramName);
-    begin_objects();
-    if (init(nullptr, nullptr) != 0) {
-        end_objects();
-        return;
-    }
-    s.cleanup = cleanup;  // the library stays: what it registered with GLib lives on
+    start_module(true);
 }
 
 void stop_bridge()
 {
     BridgeState& s = bridge_state();
-    if (s.cleanup) s.cleanup();
-    s.cleanup = nullptr;
-    end_objects();
+    if (const ModuleCalls* m = running()) m->stop();
+    s.active = false;
     s.tried = false;
 }
 
@@ -236,22 +209,20 @@ void start_without_bus()
     BridgeState& s = bridge_state();
     if (s.active) return;
     s.tried = true;
-    begin_objects();
+    start_module(false);
 }
 
 void set_provider(Provider* provider)
 {
     BridgeState& s = bridge_state();
-    if (s.provider == provider) return;
-    drop_objects([](const Node&) { return true; });
-    s.focused = kApplication;
-    s.refilled.clear();
     s.provider = provider;
+    if (s.module) s.module->set_provider(provider);
 }
 
 size_t object_count()
 {
-    return bridge_state().objects.size();
+    const ModuleCalls* m = running();
+    return m ? m->object_count() : 0;
 }
 
 bool active()
@@ -260,143 +231,66 @@ bool active()
 }
 
 // ---------------------------------------------------------------------------------------------
-// Objects
-
-namespace bridge {
-
-Provider* provider()
-{
-    return bridge_state().provider;
-}
-
-AtkObject* root()
-{
-    return bridge_state().root.get();
-}
-
-AtkObject* object_for(const Node& node)
-{
-    BridgeState& s = bridge_state();
-    if (AtkObject* o = cached(node)) return o;
-    Description d;
-    if (!s.active || !s.provider || !s.provider->describe(node, &d)) return nullptr;
-    AtkObject* o = make_object(node, d);
-    s.objects.emplace(node, ObjectRef(o));
-    return o;
-}
-
-}  // namespace bridge
-
-// ---------------------------------------------------------------------------------------------
-// Reports
+// Reports, to the module while it runs
 
 void shown(const Node& top, bool on)
 {
-    BridgeState& s = bridge_state();
-    if (!s.active || !s.provider) return;
-    AtkObject* o = bridge::object_for(top);
-    if (!o) return;
-    auto index = static_cast<guint>(on ? s.provider->index_in_parent(top) : -1);
-    g_signal_emit_by_name(s.root.get(), on ? "children-changed::add" : "children-changed::remove", index, o);
-    if (has_window_interface(o)) g_signal_emit_by_name(o, on ? "create" : "destroy");
-    atk_object_notify_state_change(o, ATK_STATE_VISIBLE, on);
-    atk_object_notify_state_change(o, ATK_STATE_SHOWING, on);
+    if (const ModuleCalls* m = running()) m->shown(top, on);
 }
 
 void gone(const Node& window)
 {
-    BridgeState& s = bridge_state();
-    if (!s.active) return;
-    if (AtkObject* o = cached(window); o && s.provider && s.provider->parent(window) == kApplication &&
-                                       s.provider->index_in_parent(window) >= 0) {
-        g_signal_emit_by_name(s.root.get(), "children-changed::remove", static_cast<guint>(-1), o);
-        if (has_window_interface(o)) g_signal_emit_by_name(o, "destroy");
-    }
-    if (s.focused.window == window.window) s.focused = kApplication;
-    std::erase_if(s.refilled, [&](const Node& n) { return n.window == window.window; });
-    drop_objects([&](const Node& n) { return n.window == window.window; });
+    if (const ModuleCalls* m = running()) m->gone(window);
 }
 
 void focus_moved(const Node& node)
 {
-    BridgeState& s = bridge_state();
-    if (!s.active || node == s.focused) return;
-    Node old = s.focused;
-    s.focused = node;
-    if (AtkObject* o = cached(old); o && old != kApplication)
-        atk_object_notify_state_change(o, ATK_STATE_FOCUSED, FALSE);
-    if (node == kApplication) return;
-    if (AtkObject* o = bridge::object_for(node)) {
-        atk_object_notify_state_change(o, ATK_STATE_FOCUSED, TRUE);
-        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-        atk_focus_tracker_notify(o);
-        G_GNUC_END_IGNORE_DEPRECATIONS
-    }
+    if (const ModuleCalls* m = running()) m->focus_moved(node);
 }
 
 void activated(const Node& top, bool on)
 {
-    BridgeState& s = bridge_state();
-    if (!s.active) return;
-    AtkObject* o = bridge::object_for(top);
-    if (!o) return;
-    if (has_window_interface(o)) g_signal_emit_by_name(o, on ? "activate" : "deactivate");
-    atk_object_notify_state_change(o, ATK_STATE_ACTIVE, on);
+    if (const ModuleCalls* m = running()) m->activated(top, on);
 }
 
 void name_changed(const Node& node)
 {
-    if (AtkObject* o = cached(node)) g_object_notify(G_OBJECT(o), "accessible-name");
+    if (const ModuleCalls* m = running()) m->name_changed(node);
 }
 
 void state_changed(const Node& node, State state, bool on)
 {
-    AtkObject* o = cached(node);
-    if (!o) return;
-    atk_object_notify_state_change(o, bridge::atk_state(state), on);
-    if (state == State::enabled) atk_object_notify_state_change(o, ATK_STATE_SENSITIVE, on);
+    if (const ModuleCalls* m = running()) m->state_changed(node, state, on);
 }
 
 void children_changed(const Node& node)
 {
-    BridgeState& s = bridge_state();
-    if (s.active) s.refilled.insert(node);
+    if (const ModuleCalls* m = running()) m->children_changed(node);
 }
 
 void selection_changed(const Node& node)
 {
-    if (AtkObject* o = cached(node)) g_signal_emit_by_name(o, "selection-changed");
+    if (const ModuleCalls* m = running()) m->selection_changed(node);
 }
 
 void active_descendant_changed(const Node& node, const Node& descendant)
 {
-    AtkObject* o = cached(node);
-    if (!o) return;
-    report_pending();  // the descendant is one of the new children
-    if (AtkObject* d = bridge::object_for(descendant))
-        g_signal_emit_by_name(o, "active-descendant-changed", d);
+    if (const ModuleCalls* m = running()) m->active_descendant_changed(node, descendant);
 }
 
 void text_changed(const Node& node, int position, const std::string& removed, const std::string& inserted)
 {
-    AtkObject* o = cached(node);
-    if (!o) return;
-    if (!removed.empty())
-        g_signal_emit_by_name(o, "text-remove::system", position,
-                              static_cast<gint>(g_utf8_strlen(removed.c_str(), -1)), removed.c_str());
-    if (!inserted.empty())
-        g_signal_emit_by_name(o, "text-insert::system", position,
-                              static_cast<gint>(g_utf8_strlen(inserted.c_str(), -1)), inserted.c_str());
+    if (const ModuleCalls* m = running()) m->text_changed(node, position, removed, inserted);
 }
 
 void caret_moved(const Node& node, int offset)
 {
-    if (AtkObject* o = cached(node)) g_signal_emit_by_name(o, "text-caret-moved", offset);
+    if (const ModuleCalls* m = running()) m->caret_moved(node, offset);
 }
 
 void text_selection_changed(const Node& node)
 {
-    if (AtkObject* o = cached(node)) g_signal_emit_by_name(o, "text-selection-changed");
+    if (const ModuleCalls* m = running()) m->text_selection_changed(node);
 }
 
 }  // namespace lx::host::a11y

@@ -1,14 +1,53 @@
-// The accessibility bridge's pieces, shared by its files (accessibility.cpp, atk_object.cpp,
-// atk_text.cpp, atk_util.cpp) and by nothing else: ATK objects for the provider's nodes.
+// The pieces of the accessibility bridge's module (atk_module.cpp, atk_object.cpp, atk_text.cpp,
+// atk_util.cpp, atk_keys.cpp), shared by its files and by nothing else: ATK objects for the
+// provider's nodes, and the module's state.
 #pragma once
 
 #include <atk/atk.h>
 
+#include <map>
+#include <memory>
 #include <optional>
+#include <set>
+#include <string>
 
 #include "platform/host/accessible.h"
 
+struct SDL_KeyboardEvent;
+struct _XDisplay;  // Xlib's Display
+
 namespace lx::host::a11y::bridge {
+
+// The one reference the module holds on an object of its own.
+struct ObjectUnref {
+    void operator()(AtkObject* o) const { g_object_unref(o); }
+};
+using ObjectRef = std::unique_ptr<AtkObject, ObjectUnref>;
+
+// What the ATK bridge listens to: an emission hook on a signal of ours, a snooper of keys.
+struct SignalListener {
+    guint signal = 0;
+    gulong hook = 0;
+};
+struct KeyListener {
+    AtkKeySnoopFunc func = nullptr;
+    gpointer data = nullptr;
+};
+
+// The module's state between calls, from start to stop.
+struct ModuleState {
+    Provider* provider = nullptr;
+    bool active = false;          // objects are made and reports go out
+    void (*cleanup)() = nullptr;  // the ATK bridge's, while it runs
+    ObjectRef root;               // the application
+    std::map<Node, ObjectRef> objects;
+    Node focused = kApplication;
+    std::set<Node> refilled;  // children_changed, reported when the program next waits
+    std::map<guint, SignalListener> signal_listeners;  // by the id the ATK bridge was given
+    std::map<guint, KeyListener> key_listeners;
+    guint next_listener = 1;
+};
+ModuleState& module_state();
 
 Provider* provider();
 // The object of a node, made on first use and kept until the node goes; borrowed. nullptr when
@@ -39,5 +78,8 @@ void install_util();
 // A key pressed or released, to the listeners (a screen reader's echo and its own keys); true
 // when one of them keeps the key to itself.
 bool notify_key_listeners(AtkKeyEventStruct* event);
+
+// atk_keys.cpp: a key, told to the listeners before the program sees it; true when one keeps it.
+bool key_kept(const SDL_KeyboardEvent& key, const std::string& typed, _XDisplay* display);
 
 }  // namespace lx::host::a11y::bridge

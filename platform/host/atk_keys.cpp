@@ -7,11 +7,9 @@
 
 #include <string>
 
-#include "platform/host/accessibility_bridge.h"
 #include "platform/host/atk_bridge.h"
-#include "platform/host/x11_display.h"
 
-namespace lx::host::a11y {
+namespace lx::host::a11y::bridge {
 namespace {
 
 struct KeyName {
@@ -74,12 +72,11 @@ guint modifier_mask(Uint16 mod)
 
 }  // namespace
 
-bool key_kept(const SDL_KeyboardEvent& key, const std::string& typed)
+bool key_kept(const SDL_KeyboardEvent& key, const std::string& typed, Display* d)
 {
-    if (!active()) return false;
+    if (!module_state().active) return false;
     KeySym sym = keysym_of(key.keysym.sym);
     if (sym == NoSymbol && typed.empty()) return false;
-    Display* d = x11_display(SDL_GetWindowFromID(key.windowID));
     const char* name = sym != NoSymbol ? XKeysymToString(sym) : nullptr;
     std::string text = !typed.empty() ? typed : name ? name : "";
     AtkKeyEventStruct event{};
@@ -90,7 +87,7 @@ bool key_kept(const SDL_KeyboardEvent& key, const std::string& typed)
     event.string = text.data();
     event.keycode = d && sym != NoSymbol ? XKeysymToKeycode(d, sym) : 0;
     event.timestamp = key.timestamp;
-    return bridge::notify_key_listeners(&event);
+    return notify_key_listeners(&event);
 }
 
-}  // namespace lx::host::a11y
+}  // namespace lx::host::a11y::bridge

@@ -1,14 +1,13 @@
 // The toolkit side of ATK that the ATK bridge asks for: the application's root object, the
 // toolkit's name, and the listeners it puts on our objects' signals ("Gtk:AtkObject:state-change",
 // "Atk:AtkWindow:activate": the type and the signal after the toolkit's name), which become
-// emission hooks on those signals. The listeners are kept in the bridge's state (accessibility_state.h).
+// emission hooks on those signals. The listeners are kept in the module's state.
 #include <atk/atk.h>
 
 #include <map>
 #include <string>
 #include <utility>
 
-#include "platform/host/accessibility_state.h"
 #include "platform/host/atk_bridge.h"
 #include "platform/host/program_name.h"
 
@@ -45,8 +44,8 @@ guint add_global_event_listener(GSignalEmissionHook listener, const gchar* event
         }
         if (signal) {
             gulong hook = g_signal_add_emission_hook(signal, 0, listener, g_strdup(event_type), g_free);
-            id = bridge_state().next_listener++;
-            bridge_state().signal_listeners[id] = SignalListener{signal, hook};
+            id = module_state().next_listener++;
+            module_state().signal_listeners[id] = SignalListener{signal, hook};
         }
     }
     g_strfreev(parts);
@@ -55,7 +54,7 @@ guint add_global_event_listener(GSignalEmissionHook listener, const gchar* event
 
 void remove_global_event_listener(guint id)
 {
-    auto& hooks = bridge_state().signal_listeners;
+    auto& hooks = module_state().signal_listeners;
     auto it = hooks.find(id);
     if (it == hooks.end()) return;
     g_signal_remove_emission_hook(it->second.signal, it->second.hook);
@@ -64,14 +63,14 @@ void remove_global_event_listener(guint id)
 
 guint add_key_event_listener(AtkKeySnoopFunc func, gpointer data)
 {
-    guint id = bridge_state().next_listener++;
-    bridge_state().key_listeners[id] = KeyListener{func, data};
+    guint id = module_state().next_listener++;
+    module_state().key_listeners[id] = KeyListener{func, data};
     return id;
 }
 
 void remove_key_event_listener(guint id)
 {
-    bridge_state().key_listeners.erase(id);
+    module_state().key_listeners.erase(id);
 }
 
 }  // namespace
@@ -80,7 +79,7 @@ bool notify_key_listeners(AtkKeyEventStruct* event)
 {
     bool consumed = false;
     // A copy: a listener may remove itself.
-    std::map<unsigned, KeyListener> listeners = bridge_state().key_listeners;
+    std::map<guint, KeyListener> listeners = module_state().key_listeners;
     for (const auto& [id, l] : listeners) consumed = l.func(event, l.data) || consumed;
     return consumed;
 }

@@ -1,7 +1,7 @@
 # The Debian package that `make package` builds with CPack: build/lantorix_VERSION_ARCH.deb, with
 # what `cmake --install` puts under /usr. Its dependencies come from the shared libraries the
-# program links (dpkg-shlibdeps), the font it draws with, and the ATK bridge it loads when the
-# desktop has an accessibility bus.
+# program and its accessibility module link (dpkg-shlibdeps), the font it draws with, and the ATK
+# bridge it loads when the desktop has an accessibility bus.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lantorix)
 set(CPACK_PACKAGE_VENDOR "The Lantorix developers")

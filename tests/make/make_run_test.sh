@@ -28,9 +28,10 @@ grep -q '^\[100%\] Built target lantorix$' "$E2E_TMP/stdout" || e2e_fail "no pro
 entering='make.*: (Entering|Leaving) directory'
 ! grep -Eq "$entering" "$E2E_TMP/stdout" || e2e_fail "make's directory lines: $(grep -E -m 3 "$entering" "$E2E_TMP/stdout")"
 
-# The only executables are the viewer and the resource compiler that its build runs.
+# The only executables are the viewer, its accessibility module and the resource compiler that its
+# build runs.
 built=$(cd "$build" && find . -path ./CMakeFiles -prune -o -type f -perm -u+x -print | sort | tr '\n' ' ')
-[ "$built" = "./lantorix ./resources/lxrc " ] || e2e_fail "executables built: $built"
+[ "$built" = "./lantorix ./lib/lantorix/modules/liblantorix-atk.so ./resources/lxrc " ] || e2e_fail "executables built: $built"
 
 e2e_close "$frame"
 echo "make run: ok"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# cmake --install puts the program, its manual page, desktop entry, icons, AppStream entry and
-# documents where the README says.
+# cmake --install puts the program, its accessibility module, manual page, desktop entry, icons,
+# AppStream entry and documents where the README says.
 set -u
 build=$1
 prefix=$(mktemp -d)
@@ -9,6 +9,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install"
 expected="bin/lantorix
+lib/lantorix/modules/liblantorix-atk.so
 share/applications/lantorix.desktop
 share/doc/lantorix/changelog.gz
 share/doc/lantorix/copyright
@@ -23,6 +24,9 @@ share/metainfo/org.lantorix.Lantorix.metainfo.xml"
 actual=$(cd "$prefix" && find . -type f | sed 's|^\./||' | sort)
 [ "$actual" = "$expected" ] || fail "installed files:"$'\n'"$actual"
 [ -x "$prefix/bin/lantorix" ] || fail "bin/lantorix is not executable"
+# The module is found beside the installed program, wherever the prefix is, and never in the build.
+runpath=$(readelf -d "$prefix/bin/lantorix" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]$/\1/p')
+[ "$runpath" = '$ORIGIN/../lib/lantorix/modules' ] || fail "run path: $runpath"
 
 desktop=$prefix/share/applications/lantorix.desktop
 for line in "Type=Application" "Exec=lantorix" "Icon=lantorix" "Categories=Graphics;Viewer;" \

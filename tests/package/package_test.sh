@@ -20,6 +20,7 @@ deb=$out/lantorix_${version}_$arch.deb
 
 # Files and fields.
 expected="./usr/bin/lantorix
+./usr/lib/lantorix/modules/liblantorix-atk.so
 ./usr/share/applications/lantorix.desktop
 ./usr/share/doc/lantorix/changelog.gz
 ./usr/share/doc/lantorix/copyright
