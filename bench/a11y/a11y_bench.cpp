@@ -178,6 +178,7 @@ void FindLibraries()
     std::printf("a11y: the program maps %zu shared libraries at start without a bus, %zu of the bridge%s\n",
                 g_libraries.size(), g_bridge_libraries.size(), g_bridge_libraries.empty() ? "" : ":");
     for (const std::string& b : g_bridge_libraries) std::printf("  %s\n", b.c_str());
+    std::fflush(stdout);  // before the benchmark library's own output
 }
 
 double Libraries(const std::string& variant)
