@@ -2,6 +2,8 @@
 # make test  install what is missing, build everything, run every test (SANITIZE=1: with ASan and UBSan;
 #            SANITIZE=thread: with ThreadSanitizer)
 # make build / viewer / bench / fuzz [FUZZ_SECONDS=n] / install [PREFIX=dir] / package
+#            viewer, run, install and package build the viewer and what is installed with it, no
+#            test, and install only the Debian packages that this needs
 # make bench-build             build the benchmarks (Release) without running them
 # make fuzz FUZZ_SECONDS=0     build the fuzz targets and run each over its seeds only, no new inputs
 # make format / format-check   format the tree / fail on any line clang-format would change
@@ -28,8 +30,13 @@ MAKEFLAGS += --no-print-directory
 .PHONY: all deps configure build viewer run test bench bench-build fuzz install package format format-check clean
 all: build
 
+# What scripts/install-deps.sh installs: everything, but for the viewer (and so run, install and
+# package) what building and running it needs.
+DEPS = all
+viewer: DEPS = viewer
+
 deps:
-	@scripts/install-deps.sh
+	@scripts/install-deps.sh $(DEPS)
 
 configure: deps
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
@@ -37,7 +44,7 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# The viewer and what it links, no test.
+# The viewer, what it links and what is installed with it, no test.
 viewer: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target lantorix
 
@@ -45,7 +52,7 @@ run: viewer
 	$(BUILD)/lantorix $(CURDIR)/samples/
 
 test: build
-	@scripts/with-desktop.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 600
+	@scripts/with-desktop.sh ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j $(JOBS) --timeout 600
 
 bench: bench-build
 	@bench/run.sh build-bench
@@ -59,10 +66,11 @@ fuzz: deps
 	@cmake --build build-fuzz -j $(JOBS) --target lx_fuzzers
 	@fuzz/run.sh build-fuzz $(FUZZ_SECONDS)
 
-install: build
+install: viewer
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-package: build
+package: viewer
+	@scripts/install-deps.sh package
 	cd $(BUILD) && cpack -G DEB
 
 format: deps

@@ -3,20 +3,24 @@
 #include <SDL2/SDL.h>
 #include <X11/Xlib.h>
 
+#include <strings.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 
-#include "platform/host/desktop_identity.h"
 #include "platform/host/host_state.h"
 #include "platform/host/quit_signal.h"
+#include "platform/host/x11_failure.h"
 
 namespace lx::host {
 namespace {
 
 constexpr SIZEL kHeadlessDesktop{1600, 1000};
+
+bool x11_required = false;  // set by the program's start, kept across resets
 
 // Xlib's own handler ends the process on any error, and a request to a window that another client
 // (or the host) has just destroyed is an error. Such races are harmless to us. Installed before SDL
@@ -38,7 +42,35 @@ int lost_display(Display*)
     _exit(0);
 }
 
+// The program's video: X11 alone, whatever SDL_VIDEODRIVER asks for (SDL 2.26's own Wayland
+// path has no usable window surface, popups or dialog parents), and never SDL's offscreen
+// fallback: without a usable display, `failure` says in one line which display and why.
+bool start_x11_video(std::string* failure)
+{
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (asked && *asked && strcasecmp(asked, "x11") != 0)
+        std::fprintf(stderr, "lantorix: SDL_VIDEODRIVER=%s is ignored: Lantorix runs on X11\n", asked);
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        *failure = x_display_failure(display, {});
+        return false;
+    }
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+    HeldStderr held;  // the X library prints a refusing server's reason itself
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    std::string said = held.take();
+    std::string error = SDL_GetError();
+    *failure =
+        error == "x11 not available" ? x_display_failure(display, said) : "cannot start X11 video: " + error;
+    return false;
+}
+
 }  // namespace
+
+void require_x11()
+{
+    x11_required = true;
+}
 
 bool video_available(std::string* why)
 {
@@ -50,11 +82,11 @@ bool video_available(std::string* why)
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
         SDL_SetHint(SDL_HINT_APP_NAME, "Lantorix");
-        setenv("SDL_VIDEO_WAYLAND_WMCLASS", kProgramName, 1);  // the app id, as the desktop entry is named
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");  // closing is WM_CLOSE's business
         XSetErrorHandler(ignore_x_error);
         XSetIOErrorHandler(lost_display);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        bool started = x11_required ? start_x11_video(&v.failure) : SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (started) {
             v.up = true;
             v.failure.clear();
             SDL_StartTextInput();
@@ -64,7 +96,7 @@ bool video_available(std::string* why)
                 if (quit->install()) v.quit_signal = std::move(quit);
             }
         } else {
-            v.failure = SDL_GetError();
+            if (!x11_required) v.failure = std::string("cannot start SDL video: ") + SDL_GetError();
             v.failed = true;
         }
     }

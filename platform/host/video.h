@@ -7,7 +7,11 @@
 
 namespace lx::host {
 
-// Brings SDL video up on first use; false (with the host's reason) when no display can be opened.
+// The program's start: video on X11 alone from now on, whatever SDL_VIDEODRIVER says. Without it
+// (the in-process tests) SDL chooses as SDL_VIDEODRIVER says: its offscreen or dummy driver.
+void require_x11();
+// Brings SDL video up on first use; false (with the reason, a phrase such as "cannot open the X
+// display ':9': no X server is running there") when no display can be opened.
 // host_state.h's reset_state() shuts it down again.
 bool video_available(std::string* why = nullptr);
 // The usable part of the display in pels (a fixed 1600 x 1000 for the headless drivers).

@@ -270,8 +270,8 @@ HWND create_window(HWND parent, PCSZ cls_name, PCSZ text, ULONG style, LONG x, L
     if (parent == HWND_DESKTOP) {
         std::string why;
         if (!host::video_available(&why)) {
-            std::fprintf(stderr, "lantorix: cannot open a window: %s\n",
-                         why.empty() ? "no display" : why.c_str());
+            std::fprintf(stderr, "lantorix: %s\n",
+                         why.empty() ? "cannot open a window: no display" : why.c_str());
             return 0;
         }
         host::WindowPlacement hp;

@@ -2,6 +2,9 @@
 # what `cmake --install` puts under /usr. Its dependencies come from the shared libraries the
 # program and its accessibility module link (dpkg-shlibdeps), the font it draws with, and the ATK
 # bridge it loads when the desktop has an accessibility bus.
+# Neither CPack nor an install builds anything itself (the Makefile's install and package build the
+# viewer first): the whole build would be every test too.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lantorix)
 set(CPACK_PACKAGE_VENDOR "The Lantorix developers")

@@ -1,4 +1,4 @@
-// A minimal PNG encoder: 8-bit RGBA, no filtering, deflate in stored blocks.
+// A minimal PNG encoder: 8-bit RGBA, no filtering, deflated with zlib.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,5 @@ namespace lxrc {
 std::vector<uint8_t> encode_png(std::span<const uint8_t> rgba, uint32_t width, uint32_t height);
 
 uint32_t crc32(std::span<const uint8_t> bytes);
-uint32_t adler32(std::span<const uint8_t> bytes);
 
 }  // namespace lxrc

@@ -1,4 +1,5 @@
-// The start-up puts host-path arguments into the drive form before main sees them.
+// The start-up answers --help and --version itself, and puts host-path arguments into the drive
+// form before main sees them.
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -15,9 +16,9 @@ extern char** environ;
 namespace {
 
 // Runs the printing program with `args` and LANTORIX_DRIVES set to `drives` (unset when empty);
-// its lines: argv[0], then one per argument.
+// its lines: argv[0], then one per argument. `status` receives its exit status.
 std::vector<std::string> run(const std::vector<std::string>& args, const std::string& drives,
-                             const std::string& cwd = "/")
+                             const std::string& cwd = "/", int* status = nullptr)
 {
     std::vector<std::string> env_strings;
     for (char** e = environ; *e; ++e) {
@@ -50,8 +51,9 @@ std::vector<std::string> run(const std::vector<std::string>& args, const std::st
     while ((n = read(pipe_fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<size_t>(n));
     close(pipe_fds[0]);
     if (rc != 0) return {};
-    int status = 0;
-    waitpid(pid, &status, 0);
+    int wait_status = 0;
+    waitpid(pid, &wait_status, 0);
+    if (status) *status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
     std::vector<std::string> lines;
     size_t start = 0;
     for (size_t nl; (nl = out.find('\n', start)) != std::string::npos; start = nl + 1) {
@@ -97,6 +99,26 @@ TEST(StartupTest, HostPathsReachMainInTheDriveForm)
         EXPECT_TRUE(lx::test::like(r.expected, lines[1])) << lines[1];
         EXPECT_EQ(lines[2], "second\\arg");
     }
+}
+
+TEST(StartupTest, HelpAndVersionAreTheWholeFirstArgument)
+{
+    int status = -1;
+    std::vector<std::string> help = run({"--help"}, "", "/", &status);
+    EXPECT_EQ(status, 0);
+    ASSERT_FALSE(help.empty());
+    EXPECT_EQ(help[0], "Usage: lantorix [NAME]");  // answered before main, which prints nothing
+    EXPECT_EQ(help.back(), "The manual: man lantorix");
+    status = -1;
+    EXPECT_EQ(run({"--version", "x"}, "", "/", &status), std::vector<std::string>{"lantorix " LX_VERSION});
+    EXPECT_EQ(status, 0);
+
+    // Anything else is a name, as is either word after the first argument.
+    for (std::string name : {"--Help", "--help=1", "--versions", "-h", "--", "help", ".\\--help"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(run({name, "--help"}, ""), (std::vector<std::string>{LX_PRINT_ARGV, name, "--help"}));
+    }
+    EXPECT_EQ(run({"./--help"}, ""), (std::vector<std::string>{LX_PRINT_ARGV, ".\\--help"}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # make run in a fresh build tree: it shows the build's progress without make's directory lines,
-# builds the viewer and what it links and no test, and starts the viewer.
+# builds the viewer and what it links and no test, and starts the viewer; cmake --install then
+# installs everything from that tree, the manual page too.
 set -u
 source_dir=${1:?usage: make_run_test.sh SOURCE_DIR SANITIZED}
 sanitized=${2:-0}
@@ -34,4 +35,6 @@ built=$(cd "$build" && find . -path ./CMakeFiles -prune -o -type f -perm -u+x -p
 [ "$built" = "./lantorix ./lib/lantorix/modules/liblantorix-atk.so ./resources/lxrc " ] || e2e_fail "executables built: $built"
 
 e2e_close "$frame"
+bash "$here/../package/install_test.sh" "$build" >"$E2E_TMP/install.log" 2>&1 ||
+  e2e_fail "cmake --install after make run: $(cat "$E2E_TMP/install.log")"
 echo "make run: ok"

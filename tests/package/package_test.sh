@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# make package's .deb: what it holds and says, the validators and lintian on it, and the program
-# it installs started on a display of the test's own.
+# make package in a build tree of its own: it builds no test; the .deb, what it holds and says, its
+# hardening, the validators and lintian on it, and the program it installs started on a display of
+# the test's own.
 set -u
-build=${1:?usage: package_test.sh BUILD_DIR VERSION SANITIZED}
+source_dir=${1:?usage: package_test.sh SOURCE_DIR VERSION SANITIZED}
 version=${2:?}
 sanitized=${3:-0}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -11,12 +12,17 @@ command -v dpkg-deb >/dev/null || { echo "skipped: no dpkg-deb" >&2; exit 77; }
 source "$here/../e2e/lib.sh"
 e2e_private_desktop
 
-out=$E2E_TMP/out
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" >"$E2E_TMP/cpack.log" 2>&1 ||
-  e2e_fail "cpack: $(tail -5 "$E2E_TMP/cpack.log")"
+# A make of its own, not a sub-make of the make test that may have started this one.
+build=$E2E_TMP/build
+(cd "$source_dir" && exec env -u MAKEFLAGS -u MAKELEVEL -u MFLAGS make package BUILD="$build" JOBS=2) \
+  >"$E2E_TMP/make.log" 2>&1 || e2e_fail "make package: $(tail -5 "$E2E_TMP/make.log")"
+built=$(cd "$build" && find . -path ./CMakeFiles -prune -o -path ./_CPack_Packages -prune -o -type f -perm -u+x -print |
+  sort | tr '\n' ' ')
+[ "$built" = "./lantorix ./lib/lantorix/modules/liblantorix-atk.so ./resources/lxrc " ] ||
+  e2e_fail "make package built more than the viewer: $built"
 arch=$(dpkg --print-architecture)
-deb=$out/lantorix_${version}_$arch.deb
-[ -f "$deb" ] || e2e_fail "no $deb: $(ls "$out")"
+deb=$build/lantorix_${version}_$arch.deb
+[ -f "$deb" ] || e2e_fail "no $deb: $(ls "$build")"
 
 # Files and fields.
 expected="./usr/bin/lantorix
@@ -52,13 +58,25 @@ dpkg --root="$root" --force-not-root --force-depends --log=/dev/null -i "$deb" >
 dpkg --root="$root" -s lantorix | grep -qx 'Status: install ok installed' || e2e_fail "not installed"
 usr=$root/usr
 
-# Validators, and lintian's errors.
+# Hardened as Debian builds: every object bound at start (BIND_NOW) and fortified, the program
+# position-independent.
+for elf in "$usr/bin/lantorix" "$usr/lib/lantorix/modules/liblantorix-atk.so"; do
+  readelf -d "$elf" | grep -q '(FLAGS) *BIND_NOW' || e2e_fail "$elf is not bound at start"
+  readelf -lW "$elf" | grep -q GNU_RELRO || e2e_fail "$elf has no read-only relocations"
+done
+readelf -d "$usr/bin/lantorix" | grep -q 'Flags: .*PIE' || e2e_fail "the program is not position-independent"
+for call in __stack_chk_fail __snprintf_chk; do
+  nm -D "$usr/bin/lantorix" | grep -q " U $call@" || e2e_fail "the program does not call $call"
+done
+
+# Validators, and lintian: no error, no hardening tag even among the pedantic and informative ones.
 desktop-file-validate "$usr/share/applications/lantorix.desktop" || e2e_fail "desktop-file-validate"
 appstreamcli validate --no-net "$usr/share/metainfo/org.lantorix.Lantorix.metainfo.xml" >"$E2E_TMP/as.log" 2>&1 ||
   e2e_fail "appstreamcli: $(cat "$E2E_TMP/as.log")"
 if command -v lintian >/dev/null; then
-  lintian "$deb" >"$E2E_TMP/lintian.log" 2>&1
+  lintian --pedantic --display-info "$deb" >"$E2E_TMP/lintian.log" 2>&1
   ! grep -q '^E:' "$E2E_TMP/lintian.log" || e2e_fail "lintian: $(grep '^E:' "$E2E_TMP/lintian.log")"
+  ! grep -q ': hardening-' "$E2E_TMP/lintian.log" || e2e_fail "lintian: $(grep ': hardening-' "$E2E_TMP/lintian.log")"
 fi
 
 # What the files say: one version everywhere, the icons at their sizes, magnified from the 32-pel
@@ -69,8 +87,9 @@ grep -q "<release version=\"$version\"" "$usr/share/metainfo/org.lantorix.Lantor
   e2e_fail "no AppStream release $version"
 icons=$usr/share/icons/hicolor
 for size in 16 32 48 64 128 256; do
-  [ "$(identify -format '%w %h' "$icons/${size}x$size/apps/lantorix.png")" = "$size $size" ] ||
-    e2e_fail "icon ${size}x$size is $(identify -format '%w %h' "$icons/${size}x$size/apps/lantorix.png")"
+  icon=$icons/${size}x$size/apps/lantorix.png
+  [ "$(identify -format '%w %h' "$icon")" = "$size $size" ] || e2e_fail "icon ${size}x$size is $(identify -format '%w %h' "$icon")"
+  [ "$(stat -c %s "$icon")" -le 4096 ] || e2e_fail "icon ${size}x$size has $(stat -c %s "$icon") bytes"
 done
 for factor in 2 4 8; do
   size=$((32 * factor))
@@ -81,8 +100,21 @@ done
 grep -qx 'License: MIT' "$usr/share/doc/lantorix/copyright" || e2e_fail "the copyright file names no MIT licence"
 grep -q '<project_license>MIT</project_license>' "$usr/share/metainfo/org.lantorix.Lantorix.metainfo.xml" ||
   e2e_fail "the AppStream entry names no MIT licence"
-for setting in LANTORIX_DRIVES LANTORIX_SCALE Xft.dpi; do
-  zcat "$usr/share/man/man1/lantorix.1.gz" | grep -q "$setting" || e2e_fail "manual page lacks $setting"
+# The manual page names every file of the package, every environment variable that the program's
+# sources read, and the options.
+manual=$E2E_TMP/manual.txt
+MANWIDTH=200 man -l "$usr/share/man/man1/lantorix.1.gz" 2>/dev/null >"$manual" || e2e_fail "man cannot show the manual page"
+sed -n '/^FILES/,/^[A-Z]/p' "$manual" >"$E2E_TMP/files.txt"
+while read -r file; do
+  grep -qF "$file" "$E2E_TMP/files.txt" || e2e_fail "the manual's FILES lacks $file"
+done < <(echo "$files" | sed 's|^\./usr/||; s|^share/icons/hicolor/[^/]*/|share/icons/hicolor/*/|' | sort -u)
+sed -n '/^ENVIRONMENT/,/^FILES/p' "$manual" >"$E2E_TMP/environment.txt"
+read_variables=$(grep -rhoE 'getenv\("[A-Z_]+"\)' "$source_dir"/{shell,filesel,bitmap,common,platform} | sed -E 's/.*"(.*)".*/\1/' | sort -u)
+for variable in $read_variables DISPLAY SDL_VIDEODRIVER Xft.dpi; do
+  grep -qF "$variable" "$E2E_TMP/environment.txt" || e2e_fail "the manual's ENVIRONMENT lacks $variable"
+done
+for option in --help --version; do
+  grep -Eq -- "^ +$option\b" "$manual" || e2e_fail "the manual lacks $option"
 done
 
 # The installed program runs, and its windows carry the class the desktop entry names.

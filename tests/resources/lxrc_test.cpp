@@ -1,7 +1,10 @@
 // The resources compiler: its source language, its binary writers and its PNG encoder.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/little_endian.h"
 #include "resources/rc/parser.h"
@@ -217,22 +220,53 @@ TEST(Png, ChecksumsOfKnownInputs)
     const std::string text = "123456789";
     std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
     EXPECT_EQ(lxrc::crc32(bytes), 0xCBF43926u);
-    EXPECT_EQ(lxrc::adler32(bytes), 0x091E01DEu);
 }
 
-TEST(Png, StoredBlocksSplitAt65535Bytes)
+// Decoded with zlib as a PNG reader would: chunks and their CRCs, the header, and the deflated
+// rows (filter byte 0, then the pels), over more than one 64 KiB window of a picture whose rows
+// repeat, as a magnified icon's do, so that it must come out much smaller than its pels.
+TEST(Png, DeflatedPictureDecodesToItsRows)
 {
-    // 200 x 100 RGBA rows of 801 bytes: 80100 bytes, two stored blocks.
-    std::vector<uint8_t> rgba(200 * 100 * 4, 0x5A);
-    std::vector<uint8_t> png = lxrc::encode_png(rgba, 200, 100);
+    const uint32_t width = 200, height = 100;
+    std::vector<uint8_t> rgba(size_t{width} * height * 4);
+    for (uint32_t y = 0; y < height; ++y) {
+        for (uint32_t x = 0; x < width * 4; ++x)
+            rgba[y * width * 4 + x] = static_cast<uint8_t>(y / 8 * 37 + x % 4 * 91 + x / 32);  // 8 x 8 blocks
+    }
+    std::vector<uint8_t> png = lxrc::encode_png(rgba, width, height);
+
     const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    ASSERT_GT(png.size(), 80100u);
+    ASSERT_GT(png.size(), 8u);
     EXPECT_TRUE(std::equal(signature, signature + 8, png.begin()));
-    size_t idat_length = png[33] << 24 | png[34] << 16 | png[35] << 8 | png[36];
-    EXPECT_EQ(idat_length, 2 + 5 + 65535 + 5 + (80100 - 65535) + 4);
-    EXPECT_EQ(png[41 + 2], 0);  // first block not final
-    EXPECT_EQ(png[41 + 2 + 5 + 65535], 1);
-    EXPECT_THROW(lxrc::encode_png(rgba, 200, 99), std::invalid_argument);
+    auto u32 = [&](size_t at) {
+        return uint32_t{png[at]} << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3];
+    };
+    std::vector<std::string> types;
+    std::vector<uint8_t> ihdr, idat;
+    for (size_t at = 8; at + 12 <= png.size();) {
+        uint32_t length = u32(at);
+        ASSERT_LE(at + 12 + length, png.size());
+        std::string type(png.begin() + at + 4, png.begin() + at + 8);
+        types.push_back(type);
+        EXPECT_EQ(u32(at + 8 + length), ::crc32(0, png.data() + at + 4, 4 + length)) << type;
+        std::vector<uint8_t>& data = type == "IHDR" ? ihdr : idat;
+        data.insert(data.end(), png.begin() + at + 8, png.begin() + at + 8 + length);
+        at += 12 + length;
+    }
+    EXPECT_EQ(types, (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
+    EXPECT_EQ(ihdr, (std::vector<uint8_t>{0, 0, 0, 200, 0, 0, 0, 100, 8, 6, 0, 0, 0}));
+
+    std::vector<uint8_t> raw(height * (1 + size_t{width} * 4) + 1);
+    uLongf raw_size = raw.size();
+    ASSERT_EQ(uncompress(raw.data(), &raw_size, idat.data(), idat.size()), Z_OK);
+    ASSERT_EQ(raw_size, raw.size() - 1);
+    for (uint32_t y = 0; y < height; ++y) {
+        const uint8_t* row = raw.data() + y * (1 + size_t{width} * 4);
+        ASSERT_EQ(row[0], 0) << y;
+        ASSERT_TRUE(std::equal(row + 1, row + 1 + width * 4, rgba.begin() + y * width * 4)) << y;
+    }
+    EXPECT_LT(png.size(), rgba.size() / 20);
+    EXPECT_THROW(lxrc::encode_png(rgba, width, height - 1), std::invalid_argument);
 }
 
 }  // namespace
