@@ -66,8 +66,9 @@ AtkStateType atk_state(State state);
 bool describe(AtkObject* object, Description* d);
 // Its extents in the given coordinates (ATK_XY_SCREEN, _WINDOW or _PARENT).
 Rect extents_in(AtkObject* object, const Rect& screen, AtkCoordType coords);
-// A point given in `coords` relative to `object`, in screen pels.
-void to_screen(AtkObject* object, int* x, int* y, AtkCoordType coords);
+// A point given in `coords` relative to `object`, in screen pels; false when screen pels cannot
+// hold it (nothing lies there).
+bool to_screen(AtkObject* object, int* x, int* y, AtkCoordType coords);
 
 // atk_text.cpp
 void init_text(AtkTextIface* iface);
