@@ -127,6 +127,7 @@ public:
         caret = start + static_cast<int>(g_utf8_strlen(utf8.c_str(), -1));
         return true;
     }
+    bool can_hold(const std::string&) override { return true; }
     std::vector<int> selected_children(const Node&) override
     {
         return selected < 0 ? std::vector<int>{} : std::vector<int>{selected};
