@@ -11,6 +11,7 @@
 #include <dbus/dbus.h>
 #include <dlfcn.h>
 #include <glib.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 
 #include "platform/host/accessibility_module.h"
 #include "platform/host/accessibility_state.h"
+#include "platform/host/quit_signal.h"
 #include "platform/host/x11_display.h"
 
 namespace lx::host::a11y {
@@ -111,18 +113,35 @@ const ModuleCalls* load_module()
     return calls;
 }
 
-// The module's calls while it runs, else nullptr: reports cost one test while there is no bus.
+// The module's calls while it runs on a live bus (or without one), else nullptr: reports cost
+// one test while there is no bus, and nothing goes to a bus that has died.
 const ModuleCalls* running()
 {
     BridgeState& s = bridge_state();
-    return s.active ? s.module : nullptr;
+    return s.active && !s.module->lost() ? s.module : nullptr;
+}
+
+bool readable(int fd)
+{
+    pollfd p{fd, POLLIN, 0};
+    return poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
+}
+
+// While the module waits for an answer from the bus: one round of the bridge's sources, cut short
+// by a termination signal, which the wait for input takes afterwards.
+bool serve_while_waiting(int timeout_ms)
+{
+    int quit = quit_signal_fd();
+    if (quit >= 0 && readable(quit)) return false;
+    serve_glib(timeout_ms, quit >= 0 ? std::span<const int>(&quit, 1) : std::span<const int>());
+    return !(quit >= 0 && readable(quit));
 }
 
 bool start_module(bool on_bus)
 {
     BridgeState& s = bridge_state();
     const ModuleCalls* m = load_module();
-    s.active = m && m->start(s.provider, on_bus);
+    s.active = m && m->start(s.provider, on_bus, serve_while_waiting);
     return s.active;
 }
 
@@ -199,7 +218,7 @@ void start_bridge(SDL_Window* window)
 void stop_bridge()
 {
     BridgeState& s = bridge_state();
-    if (const ModuleCalls* m = running()) m->stop();
+    if (s.active) s.module->stop();
     s.active = false;
     s.tried = false;
 }
@@ -227,7 +246,7 @@ size_t object_count()
 
 bool active()
 {
-    return bridge_state().active;
+    return running() != nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------

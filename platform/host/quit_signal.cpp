@@ -15,6 +15,7 @@ constexpr std::array<int, 2> kSignals{SIGTERM, SIGINT};
 // flag that a signal came.
 std::atomic<int> g_write_fd{-1};
 static_assert(std::atomic<int>::is_always_lock_free);
+int g_read_fd = -1;  // the program's thread alone reads it
 
 void on_quit_signal(int)
 {
@@ -34,6 +35,7 @@ bool QuitSignal::install()
     read_fd_ = fds[0];
     write_fd_ = fds[1];
     g_write_fd = write_fd_;
+    g_read_fd = read_fd_;
     for (size_t i = 0; i < kSignals.size(); ++i) {
         struct sigaction now {};
         if (sigaction(kSignals[i], nullptr, &now) != 0 || now.sa_handler == SIG_IGN) continue;
@@ -52,8 +54,14 @@ QuitSignal::~QuitSignal()
         if (installed_[i]) sigaction(kSignals[i], &saved_[i], nullptr);
     if (read_fd_ < 0) return;
     g_write_fd = -1;
+    g_read_fd = -1;
     close(read_fd_);
     close(write_fd_);
+}
+
+int quit_signal_fd()
+{
+    return g_read_fd;
 }
 
 bool QuitSignal::take()

@@ -33,4 +33,8 @@ private:
     std::array<bool, 2> installed_{};
 };
 
+// The installed QuitSignal's fd() for those that wait without HostState (the accessibility
+// bridge, while an answer is due); -1 without one.
+int quit_signal_fd();
+
 }  // namespace lx::host
