@@ -11,7 +11,6 @@
 #include <dbus/dbus.h>
 #include <dlfcn.h>
 #include <glib.h>
-#include <poll.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -121,20 +120,16 @@ const ModuleCalls* running()
     return s.active && !s.module->lost() ? s.module : nullptr;
 }
 
-bool readable(int fd)
-{
-    pollfd p{fd, POLLIN, 0};
-    return poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
-}
-
 // While the module waits for an answer from the bus: one round of the bridge's sources, cut short
-// by a termination signal, which the wait for input takes afterwards.
+// by a termination signal (SDL's own too, which it queues as SDL_QUIT); once one has come, the
+// program is ending and no answer is waited for.
 bool serve_while_waiting(int timeout_ms)
 {
+    auto quit_came = [] { return quit_signal_came() || SDL_HasEvent(SDL_QUIT); };
+    if (quit_came()) return false;
     int quit = quit_signal_fd();
-    if (quit >= 0 && readable(quit)) return false;
     serve_glib(timeout_ms, quit >= 0 ? std::span<const int>(&quit, 1) : std::span<const int>());
-    return !(quit >= 0 && readable(quit));
+    return !quit_came();
 }
 
 bool start_module(bool on_bus)

@@ -56,7 +56,8 @@ bool refused_edit(DBusMessage* m)
         return false;
     }
     // The part that would go in: `length` bytes, as ATK takes it; a cut character refuses it.
-    std::string part = length < 0 ? std::string(text) : std::string(text, strnlen(text, static_cast<size_t>(length)));
+    std::string part =
+        length < 0 ? std::string(text) : std::string(text, strnlen(text, static_cast<size_t>(length)));
     return !g_utf8_validate(part.c_str(), -1, nullptr) || !provider()->can_hold(part);
 }
 
@@ -142,7 +143,8 @@ Message answer(DBusPendingCall* pending)
         gint64 left_ms = (end - g_get_monotonic_time()) / 1000;
         if (left_ms <= 0 || !s.wait(static_cast<int>(left_ms))) break;
     }
-    return Message{dbus_pending_call_get_completed(pending) ? dbus_pending_call_steal_reply(pending) : nullptr};
+    return Message{dbus_pending_call_get_completed(pending) ? dbus_pending_call_steal_reply(pending)
+                                                            : nullptr};
 }
 
 }  // namespace
