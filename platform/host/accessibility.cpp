@@ -21,6 +21,7 @@
 
 #include "platform/host/accessibility_module.h"
 #include "platform/host/accessibility_state.h"
+#include "platform/host/quit_signal.h"
 #include "platform/host/x11_display.h"
 
 namespace lx::host::a11y {
@@ -111,18 +112,31 @@ const ModuleCalls* load_module()
     return calls;
 }
 
-// The module's calls while it runs, else nullptr: reports cost one test while there is no bus.
+// The module's calls while it runs on a live bus (or without one), else nullptr: reports cost
+// one test while there is no bus, and nothing goes to a bus that has died.
 const ModuleCalls* running()
 {
     BridgeState& s = bridge_state();
-    return s.active ? s.module : nullptr;
+    return s.active && !s.module->lost() ? s.module : nullptr;
+}
+
+// While the module waits for an answer from the bus: one round of the bridge's sources, cut short
+// by a termination signal (SDL's own too, which it queues as SDL_QUIT); once one has come, the
+// program is ending and no answer is waited for.
+bool serve_while_waiting(int timeout_ms)
+{
+    auto quit_came = [] { return quit_signal_came() || SDL_HasEvent(SDL_QUIT); };
+    if (quit_came()) return false;
+    int quit = quit_signal_fd();
+    serve_glib(timeout_ms, quit >= 0 ? std::span<const int>(&quit, 1) : std::span<const int>());
+    return !quit_came();
 }
 
 bool start_module(bool on_bus)
 {
     BridgeState& s = bridge_state();
     const ModuleCalls* m = load_module();
-    s.active = m && m->start(s.provider, on_bus);
+    s.active = m && m->start(s.provider, on_bus, serve_while_waiting);
     return s.active;
 }
 
@@ -199,7 +213,7 @@ void start_bridge(SDL_Window* window)
 void stop_bridge()
 {
     BridgeState& s = bridge_state();
-    if (const ModuleCalls* m = running()) m->stop();
+    if (s.active) s.module->stop();
     s.active = false;
     s.tried = false;
 }
@@ -227,7 +241,7 @@ size_t object_count()
 
 bool active()
 {
-    return bridge_state().active;
+    return running() != nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -17,9 +17,14 @@ struct ModuleCalls {
     size_t size;  // sizeof(ModuleCalls) where the module was built
     // Makes the application's object over `provider`, and with `on_bus` loads the ATK bridge,
     // which puts it on the accessibility bus. False, and nothing made, when the bridge fails.
-    bool (*start)(Provider* provider, bool on_bus);
+    // `wait` serves the program's requests while an answer from the bus is due: one round, for at
+    // most timeout_ms; false once a termination signal came.
+    bool (*start)(Provider* provider, bool on_bus, bool (*wait)(int timeout_ms));
     // The ATK bridge stopped; the objects go, their clients told.
     void (*stop)();
+    // The connection to the bus has ended (the bus died): nothing more goes to the ATK bridge,
+    // whose sources are not to be served, until stop.
+    bool (*lost)();
     void (*set_provider)(Provider* provider);
     size_t (*object_count)();
     void (*report_pending)();

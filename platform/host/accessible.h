@@ -133,6 +133,9 @@ public:
     virtual bool set_text_selection(const Node& node, int start, int end) = 0;  // start == end: caret
     // Replaces characters start .. end with `utf8` the way typed text goes in.
     virtual bool replace_text(const Node& node, int start, int end, const std::string& utf8) = 0;
+    // Whether the program's texts can hold every character of `utf8` (their code page may not):
+    // text that they cannot is refused whole.
+    virtual bool can_hold(const std::string& utf8) = 0;
 
     virtual std::vector<int> selected_children(const Node& node) = 0;
     virtual bool select_child(const Node& node, int index, bool select) = 0;

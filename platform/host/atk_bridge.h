@@ -15,6 +15,7 @@
 
 struct SDL_KeyboardEvent;
 struct _XDisplay;  // Xlib's Display
+struct DBusConnection;
 
 namespace lx::host::a11y::bridge {
 
@@ -34,6 +35,12 @@ struct KeyListener {
     gpointer data = nullptr;
 };
 
+// A reference of ours to the ATK bridge's connection, with our filter on it.
+struct BusRelease {
+    void operator()(DBusConnection* c) const;
+};
+using BusRef = std::unique_ptr<DBusConnection, BusRelease>;
+
 // The module's state between calls, from start to stop.
 struct ModuleState {
     Provider* provider = nullptr;
@@ -46,6 +53,12 @@ struct ModuleState {
     std::map<guint, SignalListener> signal_listeners;  // by the id the ATK bridge was given
     std::map<guint, KeyListener> key_listeners;
     guint next_listener = 1;
+
+    // The ATK bridge's connection to the bus while it runs, and whether it has ended (nothing more
+    // goes to the bridge then); the host's wait while an answer from the bus is due.
+    BusRef bus;
+    bool bus_lost = false;
+    bool (*wait)(int timeout_ms) = nullptr;
 };
 ModuleState& module_state();
 
@@ -66,8 +79,9 @@ AtkStateType atk_state(State state);
 bool describe(AtkObject* object, Description* d);
 // Its extents in the given coordinates (ATK_XY_SCREEN, _WINDOW or _PARENT).
 Rect extents_in(AtkObject* object, const Rect& screen, AtkCoordType coords);
-// A point given in `coords` relative to `object`, in screen pels.
-void to_screen(AtkObject* object, int* x, int* y, AtkCoordType coords);
+// A point given in `coords` relative to `object`, in screen pels; false when screen pels cannot
+// hold it (nothing lies there).
+bool to_screen(AtkObject* object, int* x, int* y, AtkCoordType coords);
 
 // atk_text.cpp
 void init_text(AtkTextIface* iface);
@@ -78,6 +92,13 @@ void install_util();
 // A key pressed or released, to the listeners (a screen reader's echo and its own keys); true
 // when one of them keeps the key to itself.
 bool notify_key_listeners(AtkKeyEventStruct* event);
+
+// atk_bus.cpp: the ATK bridge's connection, watched from its start (false when it cannot be
+// found) for its end; whether it ended; a key told to the bus's listeners over it, true when one
+// keeps it.
+bool watch_bus();
+bool bus_lost();
+bool bus_key_kept(const AtkKeyEventStruct& event);
 
 // atk_keys.cpp: a key, told to the listeners before the program sees it; true when one keeps it.
 bool key_kept(const SDL_KeyboardEvent& key, const std::string& typed, _XDisplay* display);

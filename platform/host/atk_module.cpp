@@ -97,14 +97,16 @@ bool start_bus_bridge()
         return false;
     }
     s.cleanup = cleanup;  // the library stays: what it registered with GLib lives on
+    watch_bus();
     return true;
 }
 
-bool start(Provider* provider, bool on_bus)
+bool start(Provider* provider, bool on_bus, bool (*wait)(int timeout_ms))
 {
     ModuleState& s = module_state();
     if (s.active) return true;
     s.provider = provider;
+    s.wait = wait;
     if (on_bus) return start_bus_bridge();
     begin_objects();
     return true;
@@ -115,7 +117,14 @@ void stop()
     ModuleState& s = module_state();
     if (s.cleanup) s.cleanup();
     s.cleanup = nullptr;
+    s.bus.reset();
+    s.bus_lost = false;
     end_objects();
+}
+
+bool lost()
+{
+    return bus_lost();
 }
 
 void set_provider(Provider* provider)
@@ -300,6 +309,7 @@ extern "C" __attribute__((visibility("default"))) const lx::host::a11y::ModuleCa
         sizeof(lx::host::a11y::ModuleCalls),
         b::start,
         b::stop,
+        b::lost,
         b::set_provider,
         b::object_count,
         b::report_pending,

@@ -4,6 +4,7 @@
 // of the provider when the question comes, so nothing here goes stale.
 #include <atk/atk.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -182,16 +183,14 @@ void get_extents(AtkComponent* c, gint* x, gint* y, gint* w, gint* h, AtkCoordTy
 gboolean contains(AtkComponent* c, gint x, gint y, AtkCoordType coords)
 {
     Description d;
-    if (!describe(ATK_OBJECT(c), &d)) return FALSE;
-    to_screen(ATK_OBJECT(c), &x, &y, coords);
+    if (!describe(ATK_OBJECT(c), &d) || !to_screen(ATK_OBJECT(c), &x, &y, coords)) return FALSE;
     return d.extents.contains(x, y);
 }
 
 AtkObject* ref_accessible_at_point(AtkComponent* c, gint x, gint y, AtkCoordType coords)
 {
     AtkObject* o = ATK_OBJECT(c);
-    if (is_defunct(o) || !provider()) return nullptr;
-    to_screen(o, &x, &y, coords);
+    if (is_defunct(o) || !provider() || !to_screen(o, &x, &y, coords)) return nullptr;
     std::optional<Node> hit = provider()->child_at_point(node_of(o), x, y);
     AtkObject* child = hit ? object_for(*hit) : nullptr;
     return child ? ATK_OBJECT(g_object_ref(child)) : nullptr;
@@ -510,12 +509,16 @@ Rect extents_in(AtkObject* object, const Rect& screen, AtkCoordType coords)
     return r;
 }
 
-void to_screen(AtkObject* object, int* x, int* y, AtkCoordType coords)
+bool to_screen(AtkObject* object, int* x, int* y, AtkCoordType coords)
 {
-    if (coords == ATK_XY_SCREEN) return;
+    if (coords == ATK_XY_SCREEN) return true;
     Rect origin = extents_in(object, Rect{0, 0, 0, 0}, coords);  // minus the base's corner
-    *x -= origin.x;
-    *y -= origin.y;
+    int64_t sx = int64_t{*x} - origin.x, sy = int64_t{*y} - origin.y;
+    auto fits = [](int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; };
+    if (!fits(sx) || !fits(sy)) return false;
+    *x = static_cast<int>(sx);
+    *y = static_cast<int>(sy);
+    return true;
 }
 
 }  // namespace lx::host::a11y::bridge

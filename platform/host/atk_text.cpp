@@ -217,11 +217,39 @@ void get_character_extents(AtkText* text, gint offset, gint* x, gint* y, gint* w
     if (h) *h = at.cy;
 }
 
+// The characters start .. end (end -1: to the end) of the one line: from the first one's left to
+// the last one's right, whatever the range asked for. All -1 for no character.
+void get_range_extents(AtkText* text, gint start, gint end, AtkCoordType coords, AtkTextRectangle* rect)
+{
+    AtkObject* o = ATK_OBJECT(text);
+    Text t;
+    std::optional<Rect> first, last;
+    if (read(text, &t)) {
+        if (end < 0 || end > t.count) end = t.count;
+        start = std::clamp(start, 0, end);
+        if (start < end) {
+            first = provider()->character_extents(node_of(o), start);
+            last = provider()->character_extents(node_of(o), end - 1);
+        }
+    }
+    Rect at{-1, -1, -1, -1};
+    if (first && last) {
+        int left = std::min(first->x, last->x), top = std::min(first->y, last->y);
+        int right = std::max(first->x + first->cx, last->x + last->cx);
+        int bottom = std::max(first->y + first->cy, last->y + last->cy);
+        at = extents_in(o, Rect{left, top, right - left, bottom - top}, coords);
+    }
+    if (!rect) return;
+    rect->x = at.x;
+    rect->y = at.y;
+    rect->width = at.cx;
+    rect->height = at.cy;
+}
+
 gint get_offset_at_point(AtkText* text, gint x, gint y, AtkCoordType coords)
 {
     AtkObject* o = ATK_OBJECT(text);
-    if (is_defunct(o) || !provider()) return -1;
-    to_screen(o, &x, &y, coords);
+    if (is_defunct(o) || !provider() || !to_screen(o, &x, &y, coords)) return -1;
     return provider()->offset_at_point(node_of(o), x, y);
 }
 
@@ -254,13 +282,15 @@ void set_text_contents(AtkEditableText* text, const gchar* string)
     replace(text, 0, -1, string ? string : "");
 }
 
+// At `position` (clamped to the text), which then tells where the caret went: after what the
+// text took of it.
 void insert_text(AtkEditableText* text, const gchar* string, gint length, gint* position)
 {
     if (!string || !position) return;
     std::string part = length < 0 ? std::string(string) : std::string(string, strnlen(string, length));
     if (!g_utf8_validate(part.c_str(), -1, nullptr)) return;
-    int at = *position;
-    if (replace(text, at, at, part)) *position = at + static_cast<gint>(g_utf8_strlen(part.c_str(), -1));
+    Text t;
+    if (replace(text, *position, *position, part) && read(ATK_TEXT(text), &t)) *position = t.state.caret;
 }
 
 void delete_text(AtkEditableText* text, gint start, gint end)
@@ -287,6 +317,7 @@ void init_text(AtkTextIface* i)
     i->remove_selection = remove_selection;
     i->set_selection = set_selection;
     i->get_character_extents = get_character_extents;
+    i->get_range_extents = get_range_extents;
     i->get_offset_at_point = get_offset_at_point;
     i->get_run_attributes = get_run_attributes;
     i->get_default_attributes = get_default_attributes;

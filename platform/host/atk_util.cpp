@@ -77,9 +77,12 @@ void remove_key_event_listener(guint id)
 
 bool notify_key_listeners(AtkKeyEventStruct* event)
 {
+    ModuleState& s = module_state();
+    // On the bus, over the ATK bridge's connection from here: not by the bridge's own listener.
+    if (s.bus) return !s.key_listeners.empty() && bus_key_kept(*event);
     bool consumed = false;
     // A copy: a listener may remove itself.
-    std::map<guint, KeyListener> listeners = module_state().key_listeners;
+    std::map<guint, KeyListener> listeners = s.key_listeners;
     for (const auto& [id, l] : listeners) consumed = l.func(event, l.data) || consumed;
     return consumed;
 }

@@ -33,4 +33,10 @@ private:
     std::array<bool, 2> installed_{};
 };
 
+// For those that wait without HostState (the accessibility bridge, while an answer is due): the
+// installed QuitSignal's fd(), -1 without one; whether a signal has come since it was installed,
+// taken or not.
+int quit_signal_fd();
+bool quit_signal_came();
+
 }  // namespace lx::host

@@ -194,8 +194,18 @@ public:
     bool replace_text(const Node& node, int start, int end, const std::string& utf8_text) override
     {
         const Accessible* a = accessible_of(node.window);
-        // Characters that code page 850 cannot hold are refused, as when typed.
-        return a && node.is_window() && a->replace_text(node.window, start, end, utf8_to_cp850(utf8_text));
+        // Characters that code page 850 cannot hold are refused, as when typed, and with them the
+        // whole text: a part of it could name another file.
+        bool complete = false;
+        std::string cp850 = utf8_to_cp850(utf8_text, &complete);
+        return a && node.is_window() && complete && a->replace_text(node.window, start, end, cp850);
+    }
+
+    bool can_hold(const std::string& utf8_text) override
+    {
+        bool complete = false;
+        utf8_to_cp850(utf8_text, &complete);
+        return complete;
     }
 
     std::vector<int> selected_children(const Node& node) override

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "platform/host/font.h"
@@ -435,7 +436,15 @@ public:
         if (cp850.empty() && start != end)
             WinSendMsg(hwnd, WM_CHAR, MPFROM2SHORT(KC_VIRTUALKEY, 1), MPFROM2SHORT(0, VK_DELETE));
         for (unsigned char c : cp850) {
-            if (c >= 0x20) WinSendMsg(hwnd, WM_CHAR, MPFROM2SHORT(KC_CHAR, 1), MPFROM2SHORT(c, 0));
+            if (c < 0x20) continue;
+            const EntryFieldData* d = data(hwnd);
+            if (!d) break;
+            auto before = std::tuple(d->text.caret(), d->text.anchor(), d->text.text().size());
+            WinSendMsg(hwnd, WM_CHAR, MPFROM2SHORT(KC_CHAR, 1), MPFROM2SHORT(c, 0));
+            // A character refused changes nothing, and every one after it would be refused too
+            // (the field is full): the rest of a long text is not typed in vain.
+            d = data(hwnd);
+            if (!d || std::tuple(d->text.caret(), d->text.anchor(), d->text.text().size()) == before) break;
         }
         return true;
     }

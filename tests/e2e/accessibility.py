@@ -1,10 +1,12 @@
 #!/usr/bin/python3
 """The real program through AT-SPI, as a screen reader or an automation tool reaches it.
 
-accessibility.py PROGRAM PICTURE_TOOL LAUNCHER TMP, inside a private session bus, on a display of
-the test's own, in drive C: (TMP/c) at C:\\PICS. Starts the accessibility bus and the program, then
-reads the tree of the frame, the menu, the About box and the Open-file dialog, types and sets text,
-follows the focus through Tab, and opens a file and closes the About box by their actions.
+accessibility.py PROGRAM PICTURE_TOOL LAUNCHER TMP [BUS_DEATH], inside a private session bus, on a
+display of the test's own, in drive C: (TMP/c) at C:\\PICS. Starts the accessibility bus and the
+program, then reads the tree of the frame, the menu, the About box and the Open-file dialog, types
+and sets text, follows the focus through Tab, opens a file and closes the About box by their
+actions, makes calls at the limits, and kills the bus (BUS_DEATH: "idle", the default, or
+"answering") before the program is closed.
 """
 import os
 import subprocess
@@ -18,6 +20,7 @@ import pyatspi
 from gi.repository import GLib
 
 program, tool, launcher, tmp = sys.argv[1:5]
+bus_death = sys.argv[5] if len(sys.argv) > 5 else "idle"  # how the accessibility bus dies at the end
 children = []  # processes to end
 
 
@@ -279,10 +282,80 @@ where = subprocess.run([tool, "origin", shot, "2"], capture_output=True, text=Tr
 x, y, w, h = picture.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
 check(where == [str(x), str(y)], "the picture's first pel at %s, the image's extents at %s" % (where, (x, y)))
 
-# Esc ends a dialog; closing the frame ends the program.
+# Calls at the limits get bounded answers at once: a range to 2^31-1, points at either end of
+# 32 bits, an insert there of 1 MB; text that code page 850 cannot hold is refused whole.
 dialog = open_dialog()
+entry = dialog[5]
+text, edit = entry.queryText(), entry.queryEditableText()
+check(edit.setTextContents("quad.bmp"), "setTextContents")
+top = 2**31 - 1
+c0, c7 = text.getCharacterExtents(0, pyatspi.DESKTOP_COORDS), text.getCharacterExtents(7, pyatspi.DESKTOP_COORDS)
+r = text.getRangeExtents(0, top, pyatspi.DESKTOP_COORDS)
+check(tuple(r) == (c0[0], c0[1], c7[0] + c7[2] - c0[0], c0[3]), "range extents %s from %s to %s" % (r, c0, c7))
+check(tuple(text.getRangeExtents(top - 1, top, pyatspi.DESKTOP_COORDS)) == (-1, -1, -1, -1), "an empty range")
+component = entry.queryComponent()
+for x, y in ((top, top), (-top - 1, -top - 1), (top, 0), (0, -top - 1)):
+    for coords in (pyatspi.WINDOW_COORDS, pyatspi.DESKTOP_COORDS):
+        check(dialog.queryComponent().getAccessibleAtPoint(x, y, coords) is None and not component.contains(x, y, coords)
+              and text.getOffsetAtPoint(x, y, coords) == -1, "nothing at (%d, %d) in %s" % (x, y, coords))
+edit.insertText(top, "x" * (1 << 20), 1 << 20)
+check(text.getText(0, -1) == "quad.bmp" + "x" * 72 and text.caretOffset == 80,
+      "the insert at the end, as much as the field holds: %r" % text.getText(0, -1))
+for refused in ("\u6f22\u5b57.bmp", "\u00e9\u00e9\u00e9\u4e2d.bmp"):
+    check(not edit.setTextContents(refused) and not edit.insertText(0, refused, len(refused.encode())),
+          "%r refused" % refused)
+check(text.getText(0, -1) == "quad.bmp" + "x" * 72, "text after the refusals: %r" % text.getText(0, -1))
+check(edit.setTextContents("\u00e9\u00e9\u00e9.bmp") and text.getText(0, -1) == "\u00e9\u00e9\u00e9.bmp",
+      "text that code page 850 holds")
+
+# Esc ends a dialog.
 keys("Escape")
 wait_for("the dialog closed", lambda: app.childCount == 1)
+
+# The accessibility bus dies (its launcher and daemon killed) under a listening client: while the
+# program waits for input, or while it waits for the client's answer to a key (BUS_DEATH
+# "answering"). It goes on without the bus: keys after it reach the program, which still answers
+# them, and closing the frame ends it with status 0.
+told = []
+
+
+def kill_bus():
+    launcher_pid = children[0].pid
+    for pid in subprocess.run(["pgrep", "-P", str(launcher_pid)], capture_output=True, text=True).stdout.split():
+        os.kill(int(pid), signal.SIGKILL)
+    os.kill(launcher_pid, signal.SIGKILL)
+    children[0].wait(5)
+
+
+def key_told(event):
+    told.append(event.event_string)
+    if bus_death == "answering" and len(told) == 1:
+        kill_bus()
+    return False
+
+
+pyatspi.Registry.registerKeystrokeListener(key_told, kind=(pyatspi.KEY_PRESSED_EVENT,), mask=pyatspi.allModifiers())
+pump(0.3)
+subprocess.Popen(["xdotool", "key", "shift"])
+wait_for("the key told", lambda: told == ["Shift_L"])
+if bus_death != "answering":
+    pump(0.3)
+    kill_bus()
+
+
+def windows():
+    check(lantorix.poll() is None, "the program ended with the bus, status %s" % lantorix.poll())
+    return len(subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(lantorix.pid)],
+                              capture_output=True, text=True).stdout.split())
+
+
+for _ in range(2):
+    keys("a", "Tab", "alt+f")
+    wait_for("File pulled down without the bus", lambda: windows() == 2)
+    keys("Escape", "Escape")
+    wait_for("File up again", lambda: windows() == 1)
+
+# Closing the frame ends the program.
 keys("alt+F4")
 try:
     status = lantorix.wait(10)

@@ -9,8 +9,10 @@
 #include <atk/atk.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/host/accessibility_bridge.h"
@@ -27,8 +29,10 @@ constexpr int kItems = 32767;
 class FakeProvider : public Provider {
 public:
     std::string entry_text = "hello world, again";
+    int caret = 5;  // after an edit, behind what it put in
     int selected = -1;
     int describe_calls = 0;
+    int extents_calls = 0;
     std::vector<std::string> replaced;  // "start end text"
 
     size_t child_count(const Node& n) override
@@ -104,17 +108,26 @@ public:
     bool text(const Node& n, TextState* out) override
     {
         if (n != Node{kEntry}) return false;
-        *out = TextState{entry_text, 5, 0, 5};
+        *out = TextState{entry_text, caret, 0, 5};
         return true;
     }
-    std::optional<Rect> character_extents(const Node&, int) override { return std::nullopt; }
+    // The entry's characters, 8 pels wide from its left.
+    std::optional<Rect> character_extents(const Node& n, int offset) override
+    {
+        ++extents_calls;
+        if (n != Node{kEntry} || offset < 0 || offset >= static_cast<int>(entry_text.size()))
+            return std::nullopt;
+        return Rect{150 + 8 * offset, 60, 8, 16};
+    }
     int offset_at_point(const Node&, int, int) override { return -1; }
     bool set_text_selection(const Node&, int, int) override { return true; }
     bool replace_text(const Node&, int start, int end, const std::string& utf8) override
     {
         replaced.push_back(std::to_string(start) + " " + std::to_string(end) + " " + utf8);
+        caret = start + static_cast<int>(g_utf8_strlen(utf8.c_str(), -1));
         return true;
     }
+    bool can_hold(const std::string&) override { return true; }
     std::vector<int> selected_children(const Node&) override
     {
         return selected < 0 ? std::vector<int>{} : std::vector<int>{selected};
@@ -288,6 +301,65 @@ TEST_F(AccessibleTest, EditsGoToTheProviderAsReplacements)
     atk_editable_text_delete_text(edit, 2, -1);
     EXPECT_EQ(provider.replaced, (std::vector<std::string>{"0 18 new", "3 3 ab\xc3\xa9", "2 18 "}));
     EXPECT_EQ(at, 6);
+}
+
+// Arguments at the limits of 32 bits get answers at once, from what the text and the screen hold:
+// no loop over the range asked for, no point or offset that overflows.
+TEST_F(AccessibleTest, CallsAtTheLimitsGetBoundedAnswers)
+{
+    constexpr int kMax = INT32_MAX, kMin = INT32_MIN;
+    AtkObject* frame = child(root(), 0);
+    AtkObject* entry = child(frame, 1);
+    AtkText* text = ATK_TEXT(entry);
+    struct Range {
+        int start, end;
+        AtkCoordType coords;
+        std::vector<int> extents;
+    };
+    const Range ranges[] = {
+        {0, kMax, ATK_XY_SCREEN, {150, 60, 18 * 8, 16}},  // "hello world, again"
+        {17, kMax, ATK_XY_WINDOW, {50 + 17 * 8, 10, 8, 16}},
+        {5, 6, ATK_XY_PARENT, {50 + 5 * 8, 10, 8, 16}},
+        {kMax - 1, kMax, ATK_XY_SCREEN, {-1, -1, -1, -1}},
+    };
+    for (const Range& r : ranges) {
+        SCOPED_TRACE(std::to_string(r.start) + " " + std::to_string(r.end));
+        provider.extents_calls = 0;
+        AtkTextRectangle box{};
+        atk_text_get_range_extents(text, r.start, r.end, r.coords, &box);
+        EXPECT_EQ((std::vector<int>{box.x, box.y, box.width, box.height}), r.extents);
+        EXPECT_LE(provider.extents_calls, 2);
+    }
+
+    for (auto [x, y] : {std::pair{kMax, kMax}, {kMin, kMin}, {kMax, kMin}, {kMin, 0}, {0, kMax}}) {
+        for (AtkCoordType coords : {ATK_XY_SCREEN, ATK_XY_WINDOW, ATK_XY_PARENT}) {
+            SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y) + " in " + std::to_string(coords));
+            EXPECT_EQ(atk_component_ref_accessible_at_point(ATK_COMPONENT(frame), x, y, coords), nullptr);
+            EXPECT_FALSE(atk_component_contains(ATK_COMPONENT(entry), x, y, coords));
+            EXPECT_EQ(atk_text_get_offset_at_point(text, x, y, coords), -1);
+        }
+    }
+
+    // Offsets: ATK itself refuses the negative ones of some calls.
+    for (int offset : {kMin, kMax}) {
+        SCOPED_TRACE(offset);
+        EXPECT_EQ(atk_text_get_character_at_offset(text, offset), 0u);
+        gint x = 0;
+        atk_text_get_character_extents(text, offset, &x, nullptr, nullptr, nullptr, ATK_XY_WINDOW);
+        EXPECT_EQ(x, -1);
+    }
+    gint s, e;
+    EXPECT_EQ(take(atk_text_get_string_at_offset(text, kMax, ATK_TEXT_GRANULARITY_WORD, &s, &e)), "again");
+    EXPECT_EQ(take(atk_text_get_text(text, 0, kMax)), provider.entry_text);
+
+    // 1 MB at 2^31-1 goes in at the end; the position then tells where the caret went.
+    std::string big(1 << 20, 'x');
+    gint at = kMax;
+    atk_editable_text_insert_text(ATK_EDITABLE_TEXT(entry), big.c_str(), -1, &at);
+    ASSERT_EQ(provider.replaced.size(), 1u);
+    EXPECT_EQ(provider.replaced[0].substr(0, 8), "18 18 xx");
+    EXPECT_EQ(provider.replaced[0].size(), 6 + big.size());
+    EXPECT_EQ(at, 18 + (1 << 20));
 }
 
 }  // namespace

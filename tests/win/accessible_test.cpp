@@ -47,6 +47,57 @@ TEST_F(AccessibleList, ItemsAreNamedWithoutTheirPaddingAndKeepTheirText)
     }});
 }
 
+// Edits through assistive technology go in as typing does: text that code page 850 cannot hold is
+// refused whole (a part of it could name another file), and a text longer than the field holds is
+// typed only until the field refuses a character.
+using AccessibleEntry = DialogTest;
+
+int g_typed = 0;
+PFNWP g_entry_proc = nullptr;
+
+MRESULT counting_entry_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
+{
+    if (msg == WM_CHAR) ++g_typed;
+    return g_entry_proc(hwnd, msg, mp1, mp2);
+}
+
+TEST_F(AccessibleEntry, EditsGoInAsTypingDoesOrNotAtAll)
+{
+    run({[&](HWND dlg) {
+        HWND entry = WinWindowFromID(dlg, kFileName);
+        host::a11y::Provider& p = win::accessibility_provider();
+        auto text = [&] {
+            host::a11y::TextState t;
+            EXPECT_TRUE(p.text(Node{entry}, &t));
+            return t.text;
+        };
+        ASSERT_TRUE(p.replace_text(Node{entry}, 0, 0, "quad.bmp"));
+        struct Case {
+            const char* utf8;
+            bool taken;
+            const char* after;
+        };
+        const Case cases[] = {
+            {"\u6f22\u5b57.bmp", false, "quad.bmp"},
+            {"\u00e9\u00e9\u00e9\u4e2d.bmp", false, "quad.bmp"},
+            {"\u00e9\u00e9\u00e9.bmp", true, "\u00e9\u00e9\u00e9.bmp"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.utf8);
+            EXPECT_EQ(p.can_hold(c.utf8), c.taken);
+            EXPECT_EQ(p.replace_text(Node{entry}, 0, static_cast<int>(text().size()), c.utf8), c.taken);
+            EXPECT_EQ(text(), c.after);
+        }
+        g_entry_proc = WinSubclassWindow(entry, counting_entry_proc);
+        WinSendMsg(entry, EM_SETTEXTLIMIT, MPFROMSHORT(40), nullptr);
+        const size_t room = 40 - 7;
+        EXPECT_TRUE(p.replace_text(Node{entry}, 7, 7, std::string(1 << 20, 'x')));
+        EXPECT_EQ(text(), "\u00e9\u00e9\u00e9.bmp" + std::string(room, 'x'));
+        EXPECT_EQ(g_typed, static_cast<int>(room) + 1);  // and the one refused
+        WinSubclassWindow(entry, g_entry_proc);
+    }});
+}
+
 // A client that blits the bitmap of a memory PS over itself while there is one, and erases
 // itself otherwise, as the viewer does.
 MemoryPs* g_picture = nullptr;
