@@ -102,8 +102,9 @@ bool alive()
         s.bus_lost = true;
         return false;
     }
-    pollfd p{fd, POLLRDHUP, 0};
-    if (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLRDHUP | POLLERR | POLLNVAL))) s.bus_lost = true;
+    // GLib's poll, which takes the system's bits as they are (POLLRDHUP has no GIOCondition).
+    GPollFD p{fd, POLLRDHUP, 0};
+    if (g_poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLRDHUP | POLLERR | POLLNVAL))) s.bus_lost = true;
     return !s.bus_lost;
 }
 

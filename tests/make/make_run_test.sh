@@ -32,7 +32,7 @@ entering='make.*: (Entering|Leaving) directory'
 # The only executables are the viewer, its accessibility module and the resource compiler that its
 # build runs.
 built=$(cd "$build" && find . -path ./CMakeFiles -prune -o -type f -perm -u+x -print | sort | tr '\n' ' ')
-[ "$built" = "./lantorix ./lib/lantorix/modules/liblantorix-atk.so ./resources/lxrc " ] || e2e_fail "executables built: $built"
+[ "$built" = "./bin/lantorix ./lantorix ./lib/lantorix/modules/liblantorix-atk.so ./resources/lxrc " ] || e2e_fail "executables built: $built"
 
 e2e_close "$frame"
 bash "$here/../package/install_test.sh" "$build" >"$E2E_TMP/install.log" 2>&1 ||

@@ -18,7 +18,7 @@ build=$E2E_TMP/build
   >"$E2E_TMP/make.log" 2>&1 || e2e_fail "make package: $(tail -5 "$E2E_TMP/make.log")"
 built=$(cd "$build" && find . -path ./CMakeFiles -prune -o -path ./_CPack_Packages -prune -o -type f -perm -u+x -print |
   sort | tr '\n' ' ')
-[ "$built" = "./lantorix ./lib/lantorix/modules/liblantorix-atk.so ./resources/lxrc " ] ||
+[ "$built" = "./bin/lantorix ./lantorix ./lib/lantorix/modules/liblantorix-atk.so ./resources/lxrc " ] ||
   e2e_fail "make package built more than the viewer: $built"
 arch=$(dpkg --print-architecture)
 deb=$build/lantorix_${version}_$arch.deb
