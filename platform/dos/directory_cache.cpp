@@ -7,19 +7,23 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/dos/file_table.h"
 
 namespace lx::dos {
 namespace {
 
-// Bounds on what is kept: a few large directories or many small ones; and the names handed out
-// in directories whose listings are not kept, or for entries gone since (about 100 bytes each).
+// Bounds on what is kept: a few large directories or many small ones; the names handed out in
+// directories whose listings are not kept, or for entries gone since, kept with their host names;
+// and the directories known. Past either of the last two, the directories used longest ago are let
+// go, down to three quarters of the bounds, and keep what they handed out in compact form only.
 constexpr size_t kMaxListings = 64;
 constexpr size_t kMaxEntries = 400000;
 constexpr size_t kMaxDirectories = 4096;
-constexpr size_t kMaxKeptNames = 500000;
+constexpr size_t kMaxBoundNames = 500000;
 
 int64_t to_ns(const timespec& t)
 {
@@ -74,9 +78,7 @@ std::shared_ptr<const DirectoryListing> DirectoryCache::read(const std::string& 
     UniqueFd fd(open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     struct stat st;
     if (fd.get() < 0 || fstat(fd.get(), &st) != 0) return nullptr;
-    Directory& d = directories_.try_emplace(FileId::of(st)).first->second;
-    d.last_used = clock_;
-    d.path = host_dir;
+    Directory& d = directory(FileId::of(st), host_dir);
 
     std::vector<HostEntry> entries;
     bool complete = read_entries(std::move(fd), entries);
@@ -97,6 +99,33 @@ std::shared_ptr<const DirectoryListing> DirectoryCache::read(const std::string& 
     return listing;
 }
 
+std::shared_ptr<DirectoryNames> DirectoryCache::names(const std::string& host_dir)
+{
+    struct stat st;
+    if (stat(host_dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
+    ++clock_;
+    Directory& d = directory(FileId::of(st), host_dir);
+    std::shared_ptr<DirectoryNames> names = d.names;
+    keep_within_bounds(d);
+    return names;
+}
+
+DirectoryCache::Directory& DirectoryCache::directory(const FileId& id, const std::string& host_dir)
+{
+    auto [it, made] = directories_.try_emplace(id);
+    Directory& d = it->second;
+    if (made) {
+        auto forgotten = forgotten_.find(id);
+        if (forgotten != forgotten_.end()) {
+            d.names->restore(std::move(forgotten->second));
+            forgotten_.erase(forgotten);
+        }
+    }
+    d.last_used = clock_;
+    if (d.path != host_dir) d.path = host_dir;
+    return d;
+}
+
 void DirectoryCache::drop_listing(Directory& d)
 {
     d.names->release(*d.listing);
@@ -105,11 +134,11 @@ void DirectoryCache::drop_listing(Directory& d)
     d.listing.reset();
 }
 
-DirectoryCache::Directories::iterator DirectoryCache::least_recent(bool with_listing, const Directory& in_use)
+DirectoryCache::Directories::iterator DirectoryCache::least_recent_listing(const Directory& in_use)
 {
     auto oldest = directories_.end();
     for (auto it = directories_.begin(); it != directories_.end(); ++it) {
-        if (&it->second == &in_use || (it->second.listing != nullptr) != with_listing) continue;
+        if (&it->second == &in_use || !it->second.listing) continue;
         if (oldest == directories_.end() || it->second.last_used < oldest->second.last_used) oldest = it;
     }
     return oldest;
@@ -118,49 +147,59 @@ DirectoryCache::Directories::iterator DirectoryCache::least_recent(bool with_lis
 void DirectoryCache::keep_within_bounds(const Directory& in_use)
 {
     while (listings_ > kMaxListings || entries_ > kMaxEntries) {
-        auto oldest = least_recent(true, in_use);
+        auto oldest = least_recent_listing(in_use);
         if (oldest == directories_.end()) break;
         drop_listing(oldest->second);
     }
 
-    // A directory without a listing is remembered for the names it handed out, while there are any.
-    size_t kept = 0;
+    // A directory without a listing is remembered for the names it handed out, and while a search
+    // holds a listing of it.
+    size_t bound = 0;
+    std::vector<Directories::iterator> idle;  // neither listed nor held: these may be let go
     for (auto it = directories_.begin(); it != directories_.end();) {
-        if (!it->second.listing && it->second.names->kept() == 0) {
+        const Directory& d = it->second;
+        bool held = d.listing || d.names.use_count() > 1;
+        if (!held && d.names->empty()) {
             it = directories_.erase(it);
-        } else {
-            kept += it->second.names->kept();
-            ++it;
+            continue;
         }
+        bound += d.names->kept();
+        if (!held && &d != &in_use) idle.push_back(it);
+        ++it;
     }
-    if (kept <= kMaxKeptNames && directories_.size() <= kMaxDirectories) return;
+    if (bound <= kMaxBoundNames && directories_.size() <= kMaxDirectories) return;
 
-    // Over the bounds: first forget directories that are not where they were read (gone, or
-    // moved), then the least recently used.
-    for (auto it = directories_.begin(); it != directories_.end();) {
-        bool there = directory_id(it->second.path) == it->first;
-        if (!it->second.listing && !there) {
-            kept -= it->second.names->kept();
-            it = directories_.erase(it);
-        } else {
-            ++it;
-        }
+    auto well_within = [&] {
+        return bound <= kMaxBoundNames / 4 * 3 && directories_.size() <= kMaxDirectories / 4 * 3;
+    };
+    std::sort(idle.begin(), idle.end(), [](Directories::iterator a, Directories::iterator b) {
+        return a->second.last_used < b->second.last_used;
+    });
+    for (Directories::iterator it : idle) {
+        if (well_within()) return;
+        bound -= it->second.names->kept();
+        ForgottenNames names = it->second.names->take_forgotten();
+        if (!names.empty()) forgotten_[it->first].merge(std::move(names));
+        directories_.erase(it);
     }
-    while (kept > kMaxKeptNames || directories_.size() > kMaxDirectories) {
-        auto oldest = least_recent(false, in_use);
-        if (oldest == directories_.end()) break;
-        kept -= oldest->second.names->kept();
-        directories_.erase(oldest);
+    // Still over the bound of names (listed directories hold them, for entries gone): those keep
+    // them in compact form too.
+    for (auto it = directories_.begin(); it != directories_.end() && !well_within(); ++it) {
+        bound -= it->second.names->kept();
+        it->second.names->forget();
     }
-    // One directory alone over the bound keeps the names it handed out last.
-    if (kept > kMaxKeptNames) {
-        for (auto& [id, d] : directories_) {
-            size_t before = d.names->kept();
-            d.names->keep_newest(before / 2);
-            kept -= before - d.names->kept();
-            if (kept <= kMaxKeptNames) break;
-        }
-    }
+}
+
+DirectoryCache::Kept DirectoryCache::kept() const
+{
+    Kept k;
+    k.listings = listings_;
+    k.entries = entries_;
+    k.directories = directories_.size();
+    for (const auto& [id, d] : directories_) k.bound_names += d.names->kept();
+    k.forgotten_directories = forgotten_.size();
+    for (const auto& [id, names] : forgotten_) k.forgotten_names += names.size();
+    return k;
 }
 
 }  // namespace lx::dos

@@ -1,6 +1,7 @@
 // Listings of host directories, kept while a directory's identity and modification time stay
 // the same, so that lookups in a large directory do not read it again on every call; and what
-// each directory has handed out, which outlives its listing.
+// each directory has handed out, which outlives its listing and, in compact form, the directory's
+// own record.
 #pragma once
 
 #include <sys/types.h>
@@ -20,7 +21,19 @@ public:
     // The listing of a host directory; nullptr when it is no directory or cannot be read. A read
     // that fails part way gives the entries read before it and is made again next time.
     std::shared_ptr<const DirectoryListing> get(const std::string& host_dir);
+    // What the directory at `host_dir` has handed out, for lookups while it cannot be read;
+    // nullptr when it is no directory.
+    std::shared_ptr<DirectoryNames> names(const std::string& host_dir);
     size_t scans() const { return scans_; }  // directory reads so far, for tests
+
+    // What is kept, for benchmarks and tests.
+    struct Kept {
+        size_t listings = 0, entries = 0;  // kept listings and their entries
+        size_t directories = 0;            // known by identity: listings, names with their host names
+        size_t bound_names = 0;            // names kept with their host names, listings aside
+        size_t forgotten_directories = 0, forgotten_names = 0;  // in compact form
+    };
+    Kept kept() const;
 
 private:
     // A directory is known by its identity, not its path: renamed, it keeps its names, and
@@ -36,11 +49,15 @@ private:
     using Directories = std::unordered_map<FileId, Directory, FileIdHash>;
 
     std::shared_ptr<const DirectoryListing> read(const std::string& host_dir);
+    // The directory `id`, made with the names it handed out before it was forgotten.
+    Directory& directory(const FileId& id, const std::string& host_dir);
     void drop_listing(Directory& d);
     void keep_within_bounds(const Directory& in_use);
-    Directories::iterator least_recent(bool with_listing, const Directory& in_use);
+    Directories::iterator least_recent_listing(const Directory& in_use);
 
     Directories directories_;
+    // Directories let go, by identity: what they handed out, in compact form.
+    std::unordered_map<FileId, ForgottenNames, FileIdHash> forgotten_;
     size_t listings_ = 0;  // directories with a kept listing
     size_t entries_ = 0;   // in all kept listings
     uint64_t clock_ = 0;

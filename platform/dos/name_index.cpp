@@ -35,7 +35,7 @@ size_t NameIndex::slot_of(std::string_view name, size_t hash) const
 
 uint32_t NameIndex::put(std::string_view name, uint32_t entry)
 {
-    if (2 * (count_ + 1) > slots_.size()) reserve(2 * (count_ + 1));
+    if (2 * (count_ + 1) > slots_.size()) reserve(count_ + 1);  // twice the slots
     size_t hash = std::hash<std::string_view>{}(name);
     size_t at = slot_of(name, hash);
     if (slots_[at] != 0) return slots_[at] - 1;
