@@ -147,7 +147,7 @@ std::string DirectoryNames::hand_out_unlisted(std::string_view host)
     uint32_t listed = current_ ? current_->index_of_host(host) : NameIndex::kNone;
     if (listed != NameIndex::kNone) {
         current_->mark(listed);
-        return current_->entries()[listed].dos;
+        return std::string(current_->entries()[listed].dos.view());
     }
     auto free = [&](const std::string& dos) {
         return !taken(dos) && (!current_ || current_->index_of_name(dos) == NameIndex::kNone);

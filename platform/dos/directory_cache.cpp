@@ -23,7 +23,7 @@ namespace {
 constexpr size_t kMaxListings = 64;
 constexpr size_t kMaxEntries = 400000;
 constexpr size_t kMaxDirectories = 4096;
-constexpr size_t kMaxBoundNames = 500000;
+constexpr size_t kMaxBoundNames = 100000;
 
 int64_t to_ns(const timespec& t)
 {
@@ -84,17 +84,11 @@ std::shared_ptr<const DirectoryListing> DirectoryCache::read(const std::string& 
     bool complete = read_entries(std::move(fd), entries);
     ++scans_;
     auto listing = std::make_shared<const DirectoryListing>(std::move(entries), d.names, complete);
-    if (d.listing) {
-        entries_ -= d.listing->entries().size();
-        --listings_;
-    }
     d.names->adopt(*listing);
-    d.listing = listing;
+    keep_listing(d, listing);
     d.mtime_ns = to_ns(st.st_mtim);
     // What a failed read gave is never taken as the whole directory.
     d.trusted = complete && trusted_after(d.mtime_ns, to_ns(now));
-    entries_ += listing->entries().size();
-    ++listings_;
     keep_within_bounds(d);
     return listing;
 }
@@ -126,35 +120,47 @@ DirectoryCache::Directory& DirectoryCache::directory(const FileId& id, const std
     return d;
 }
 
+void DirectoryCache::keep_listing(Directory& d, std::shared_ptr<const DirectoryListing> listing)
+{
+    if (d.listing) {
+        entries_ -= d.listing->entries().size();
+    } else {
+        listed_.push_back(&d);
+    }
+    entries_ += listing->entries().size();
+    d.listing = std::move(listing);
+}
+
 void DirectoryCache::drop_listing(Directory& d)
 {
     d.names->release(*d.listing);
     entries_ -= d.listing->entries().size();
-    --listings_;
     d.listing.reset();
-}
-
-DirectoryCache::Directories::iterator DirectoryCache::least_recent_listing(const Directory& in_use)
-{
-    auto oldest = directories_.end();
-    for (auto it = directories_.begin(); it != directories_.end(); ++it) {
-        if (&it->second == &in_use || !it->second.listing) continue;
-        if (oldest == directories_.end() || it->second.last_used < oldest->second.last_used) oldest = it;
-    }
-    return oldest;
+    listed_.erase(std::find(listed_.begin(), listed_.end(), &d));
 }
 
 void DirectoryCache::keep_within_bounds(const Directory& in_use)
 {
-    while (listings_ > kMaxListings || entries_ > kMaxEntries) {
-        auto oldest = least_recent_listing(in_use);
-        if (oldest == directories_.end()) break;
-        drop_listing(oldest->second);
+    while (listed_.size() > kMaxListings || entries_ > kMaxEntries) {
+        Directory* oldest = nullptr;
+        for (Directory* d : listed_) {
+            if (d != &in_use && (!oldest || d->last_used < oldest->last_used)) oldest = d;
+        }
+        if (!oldest) break;
+        drop_listing(*oldest);
+        bound_ += oldest->names->kept();  // the names its listing carried
     }
 
     // A directory without a listing is remembered for the names it handed out, and while a search
-    // holds a listing of it.
-    size_t bound = 0;
+    // holds a listing of it. The names all directories keep are counted again when a bound is
+    // passed and every so often (names of entries gone, names handed out while a directory could
+    // not be read, directories that keep none).
+    constexpr size_t kCountEvery = 64;
+    if (bound_ <= kMaxBoundNames && directories_.size() <= kMaxDirectories && ++uncounted_ < kCountEvery)
+        return;
+    uncounted_ = 0;
+    size_t& bound = bound_;
+    bound = 0;
     std::vector<Directories::iterator> idle;  // neither listed nor held: these may be let go
     for (auto it = directories_.begin(); it != directories_.end();) {
         const Directory& d = it->second;
@@ -193,7 +199,7 @@ void DirectoryCache::keep_within_bounds(const Directory& in_use)
 DirectoryCache::Kept DirectoryCache::kept() const
 {
     Kept k;
-    k.listings = listings_;
+    k.listings = listed_.size();
     k.entries = entries_;
     k.directories = directories_.size();
     for (const auto& [id, d] : directories_) k.bound_names += d.names->kept();

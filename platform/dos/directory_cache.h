@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/dos/directory_listing.h"
 #include "platform/dos/file_id.h"
@@ -51,15 +52,17 @@ private:
     std::shared_ptr<const DirectoryListing> read(const std::string& host_dir);
     // The directory `id`, made with the names it handed out before it was forgotten.
     Directory& directory(const FileId& id, const std::string& host_dir);
+    void keep_listing(Directory& d, std::shared_ptr<const DirectoryListing> listing);
     void drop_listing(Directory& d);
     void keep_within_bounds(const Directory& in_use);
-    Directories::iterator least_recent_listing(const Directory& in_use);
 
     Directories directories_;
+    std::vector<Directory*> listed_;  // the directories with a kept listing
     // Directories let go, by identity: what they handed out, in compact form.
     std::unordered_map<FileId, ForgottenNames, FileIdHash> forgotten_;
-    size_t listings_ = 0;  // directories with a kept listing
-    size_t entries_ = 0;   // in all kept listings
+    size_t entries_ = 0;    // in all kept listings
+    size_t bound_ = 0;      // the names that directories keep with their host names, as last counted
+    size_t uncounted_ = 0;  // calls since they were counted
     uint64_t clock_ = 0;
     size_t scans_ = 0;
 };

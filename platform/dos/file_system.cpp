@@ -114,7 +114,7 @@ std::optional<std::string> FileSystem::find(const std::string& host_dir, std::st
 {
     std::shared_ptr<const DirectoryListing> listing = cache.get(host_dir);
     if (listing) {
-        if (const DirEntry* e = listing->find(name)) return e->host;
+        if (const DirEntry* e = listing->find(name)) return std::string(e->host);
         if (listing->complete()) return std::nullopt;
     }
     // The directory cannot be (wholly) read; the entry may lie beyond the failure. A name handed
@@ -140,7 +140,7 @@ std::optional<std::string> FileSystem::listed_name(const std::string& host_dir, 
     if (std::shared_ptr<const DirectoryListing> listing = cache.get(host_dir)) {
         if (const DirEntry* e = listing->find_host(host_name)) {
             listing->hand_out(*e);
-            return e->dos;
+            return std::string(e->dos.view());
         }
     }
     return std::nullopt;

@@ -31,7 +31,7 @@ int64_t coarse_now_ns()
     return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
 }
 
-void fill_record(const FILESTATUS& status, const std::string& name, FILEFINDBUF& out)
+void fill_record(const FILESTATUS& status, std::string_view name, FILEFINDBUF& out)
 {
     out = FILEFINDBUF{};
     out.fdateCreation = status.fdateCreation;
@@ -96,20 +96,21 @@ void Search::refresh_statuses(int dirfd)
 
 // The record of `host` (by its name in `dirfd`, or by its full path for -1); false when it is gone,
 // a broken link, or neither a directory nor a regular file.
-bool Search::look_up(const std::string& host, int dirfd, FILESTATUS* status) const
+bool Search::look_up(std::string_view host, int dirfd, FILESTATUS* status) const
 {
     struct stat st;
-    int rc = dirfd >= 0 ? fstatat(dirfd, host.c_str(), &st, 0) : stat((host_dir_ + '/' + host).c_str(), &st);
+    std::string path = dirfd >= 0 ? std::string() : host_dir_ + '/' + std::string(host);
+    int rc = dirfd >= 0 ? fstatat(dirfd, host.data(), &st, 0) : stat(path.c_str(), &st);
     if (rc != 0 && dirfd < 0 && errno == ENAMETOOLONG) {  // by its name in the directory, then
         UniqueFd dir(open(host_dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        rc = dir.get() >= 0 ? fstatat(dir.get(), host.c_str(), &st, 0) : -1;
+        rc = dir.get() >= 0 ? fstatat(dir.get(), host.data(), &st, 0) : -1;
     }
     if (rc != 0 || (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode))) return false;
     fill_status(st, host_attributes(host, st, writes_), *status);
     return true;
 }
 
-bool Search::matches(size_t position, const std::string& dos) const
+bool Search::matches(size_t position, std::string_view dos) const
 {
     if (!literal_) return wildcard_match(pattern_, dos);
     if (position < kDotEntries) return pattern_ == dos;
@@ -124,7 +125,7 @@ bool Search::next(FILEFINDBUF& out)
     while (position_ < kDotEntries + entries.size()) {
         size_t i = position_++;
         const DirEntry* e = i < kDotEntries ? nullptr : &entries[i - kDotEntries];
-        const std::string& dos = e ? e->dos : i == 0 ? kDot : kDotDot;
+        std::string_view dos = e ? e->dos.view() : i == 0 ? kDot : kDotDot;
         if (!matches(i, dos)) continue;
 
         FILESTATUS status;

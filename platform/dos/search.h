@@ -27,12 +27,13 @@ private:
     Search(std::string host_dir, bool at_root, std::shared_ptr<const DirectoryListing> listing,
            std::string_view pattern, USHORT attributes, WriteRule writes);
     static constexpr size_t kDotEntries = 2;  // positions 0 and 1: "." and ".." outside the root
-    bool matches(size_t position, const std::string& dos) const;
+    bool matches(size_t position, std::string_view dos) const;
     // Takes the status of every matching entry that has none young enough, on workers, each by its
     // name in the directory open as `dirfd`.
     void refresh_statuses(int dirfd);
-    // Looks `host` up by its full path: the search holds nothing open between calls.
-    bool look_up(const std::string& host, int dirfd, FILESTATUS* status) const;
+    // Looks `host` (terminated) up by its name in the directory open as `dirfd`, or by its full
+    // path for -1.
+    bool look_up(std::string_view host, int dirfd, FILESTATUS* status) const;
 
     std::string host_dir_;
     std::shared_ptr<const DirectoryListing> listing_;  // let go once every entry was delivered
