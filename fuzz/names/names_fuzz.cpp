@@ -1,7 +1,8 @@
 // Host names and patterns from outside: every listing of arbitrary names shows each entry under
 // a valid, unique 8.3 name that finds it again, and no input upsets the matchers. Read again after
 // some entries went and case twins came, the directory keeps every name it handed out on its
-// entry, and a name whose entry went finds nothing.
+// entry, and a name whose entry went finds nothing; also when its names were kept in compact form
+// only in between (for an input of odd length).
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -62,6 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (i % 3 != 0 && later_names.insert(host).second) later.push_back({host, 0});
         std::string twin = lx::dos::fold(e.host);
         if (later_names.insert(twin).second) later.push_back({twin, 0});
+    }
+    if (input.size() % 2) {
+        names->release(listing);
+        names->forget();
     }
     lx::dos::DirectoryListing again(later, names);
     names->adopt(again);

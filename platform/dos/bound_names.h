@@ -92,6 +92,7 @@ public:
     std::string hand_out_unlisted(std::string_view host);
 
     size_t kept() const { return kept_.size(); }
+    size_t forgotten() const { return forgotten_.size(); }
     bool empty() const { return kept_.empty() && forgotten_.empty(); }
     // The kept bindings join the forgotten names: only what refuses the names to newcomers and
     // gives them back to their own entries stays.

@@ -16,15 +16,6 @@
 namespace lx::dos {
 namespace {
 
-// Bounds on what is kept: a few large directories or many small ones; the names handed out in
-// directories whose listings are not kept, or for entries gone since, kept with their host names;
-// and the directories known. Past either of the last two, the directories used longest ago are let
-// go, down to three quarters of the bounds, and keep what they handed out in compact form only.
-constexpr size_t kMaxListings = 64;
-constexpr size_t kMaxEntries = 400000;
-constexpr size_t kMaxDirectories = 4096;
-constexpr size_t kMaxBoundNames = 100000;
-
 int64_t to_ns(const timespec& t)
 {
     return int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
@@ -84,7 +75,11 @@ std::shared_ptr<const DirectoryListing> DirectoryCache::read(const std::string& 
     bool complete = read_entries(std::move(fd), entries);
     ++scans_;
     auto listing = std::make_shared<const DirectoryListing>(std::move(entries), d.names, complete);
+    // Names of entries gone are kept now, those of entries back are on the listing again.
+    size_t before = d.names->kept();
     d.names->adopt(*listing);
+    size_t after = d.names->kept();
+    bound_ = after >= before ? bound_ + (after - before) : bound_ - std::min(bound_, before - after);
     keep_listing(d, listing);
     d.mtime_ns = to_ns(st.st_mtim);
     // What a failed read gave is never taken as the whole directory.
@@ -141,14 +136,15 @@ void DirectoryCache::drop_listing(Directory& d)
 
 void DirectoryCache::keep_within_bounds(const Directory& in_use)
 {
-    while (listed_.size() > kMaxListings || entries_ > kMaxEntries) {
+    while (listed_.size() > bounds_.listings || entries_ > bounds_.entries) {
         Directory* oldest = nullptr;
         for (Directory* d : listed_) {
             if (d != &in_use && (!oldest || d->last_used < oldest->last_used)) oldest = d;
         }
         if (!oldest) break;
+        size_t before = oldest->names->kept();
         drop_listing(*oldest);
-        bound_ += oldest->names->kept();  // the names its listing carried
+        bound_ += oldest->names->kept() - before;  // the names its listing carried
     }
 
     // A directory without a listing is remembered for the names it handed out, and while a search
@@ -156,11 +152,11 @@ void DirectoryCache::keep_within_bounds(const Directory& in_use)
     // passed and every so often (names of entries gone, names handed out while a directory could
     // not be read, directories that keep none).
     constexpr size_t kCountEvery = 64;
-    if (bound_ <= kMaxBoundNames && directories_.size() <= kMaxDirectories && ++uncounted_ < kCountEvery)
+    if (bound_ <= bounds_.bound_names && directories_.size() <= bounds_.directories &&
+        ++uncounted_ < kCountEvery)
         return;
     uncounted_ = 0;
-    size_t& bound = bound_;
-    bound = 0;
+    bound_ = 0;
     std::vector<Directories::iterator> idle;  // neither listed nor held: these may be let go
     for (auto it = directories_.begin(); it != directories_.end();) {
         const Directory& d = it->second;
@@ -169,29 +165,30 @@ void DirectoryCache::keep_within_bounds(const Directory& in_use)
             it = directories_.erase(it);
             continue;
         }
-        bound += d.names->kept();
+        bound_ += d.names->kept();
         if (!held && &d != &in_use) idle.push_back(it);
         ++it;
     }
-    if (bound <= kMaxBoundNames && directories_.size() <= kMaxDirectories) return;
+    if (bound_ <= bounds_.bound_names && directories_.size() <= bounds_.directories) return;
 
     auto well_within = [&] {
-        return bound <= kMaxBoundNames / 4 * 3 && directories_.size() <= kMaxDirectories / 4 * 3;
+        return bound_ <= bounds_.bound_names * 3 / 4 && directories_.size() <= bounds_.directories * 3 / 4;
     };
     std::sort(idle.begin(), idle.end(), [](Directories::iterator a, Directories::iterator b) {
         return a->second.last_used < b->second.last_used;
     });
     for (Directories::iterator it : idle) {
         if (well_within()) return;
-        bound -= it->second.names->kept();
+        bound_ -= it->second.names->kept();
         ForgottenNames names = it->second.names->take_forgotten();
         if (!names.empty()) forgotten_[it->first].merge(std::move(names));
         directories_.erase(it);
     }
     // Still over the bound of names (listed directories hold them, for entries gone): those keep
     // them in compact form too.
-    for (auto it = directories_.begin(); it != directories_.end() && !well_within(); ++it) {
-        bound -= it->second.names->kept();
+    for (auto it = directories_.begin(); it != directories_.end() && bound_ > bounds_.bound_names * 3 / 4;
+         ++it) {
+        bound_ -= it->second.names->kept();
         it->second.names->forget();
     }
 }
@@ -202,7 +199,10 @@ DirectoryCache::Kept DirectoryCache::kept() const
     k.listings = listed_.size();
     k.entries = entries_;
     k.directories = directories_.size();
-    for (const auto& [id, d] : directories_) k.bound_names += d.names->kept();
+    for (const auto& [id, d] : directories_) {
+        k.bound_names += d.names->kept();
+        k.forgotten_names += d.names->forgotten();
+    }
     k.forgotten_directories = forgotten_.size();
     for (const auto& [id, names] : forgotten_) k.forgotten_names += names.size();
     return k;

@@ -19,6 +19,20 @@ namespace lx::dos {
 
 class DirectoryCache {
 public:
+    // What is kept: a few large directories or many small ones; the names handed out in
+    // directories whose listings are not kept, or for entries gone since, kept with their host
+    // names; and the directories known. Past either of the last two, the directories used longest
+    // ago are let go, down to three quarters of the bounds, and keep what they handed out in
+    // compact form only.
+    struct Bounds {
+        size_t listings = 64;
+        size_t entries = 400000;  // in all kept listings
+        size_t bound_names = 100000;
+        size_t directories = 4096;
+    };
+    DirectoryCache() = default;
+    explicit DirectoryCache(Bounds bounds) : bounds_(bounds) {}
+
     // The listing of a host directory; nullptr when it is no directory or cannot be read. A read
     // that fails part way gives the entries read before it and is made again next time.
     std::shared_ptr<const DirectoryListing> get(const std::string& host_dir);
@@ -32,7 +46,8 @@ public:
         size_t listings = 0, entries = 0;  // kept listings and their entries
         size_t directories = 0;            // known by identity: listings, names with their host names
         size_t bound_names = 0;            // names kept with their host names, listings aside
-        size_t forgotten_directories = 0, forgotten_names = 0;  // in compact form
+        size_t forgotten_directories = 0;  // let go, their names in compact form
+        size_t forgotten_names = 0;        // in compact form, of these and of directories known
     };
     Kept kept() const;
 
@@ -56,6 +71,7 @@ private:
     void drop_listing(Directory& d);
     void keep_within_bounds(const Directory& in_use);
 
+    Bounds bounds_;
     Directories directories_;
     std::vector<Directory*> listed_;  // the directories with a kept listing
     // Directories let go, by identity: what they handed out, in compact form.

@@ -63,6 +63,10 @@ void ForgottenNames::settle()
     std::stable_sort(by_dos_.begin(), by_dos_.end(), by_name);
     by_dos_.erase(std::unique(by_dos_.begin(), by_dos_.end(), same_name), by_dos_.end());
     by_dos_.shrink_to_fit();
+    if (by_dos_.size() <= kScanned) {
+        by_host_ = std::vector<uint32_t>();
+        return;
+    }
     by_host_.resize(by_dos_.size());
     for (uint32_t i = 0; i < by_host_.size(); ++i) by_host_[i] = i;
     std::sort(by_host_.begin(), by_host_.end(),
@@ -74,6 +78,12 @@ std::optional<std::string_view> ForgottenNames::name_of(std::string_view host) c
 {
     if (empty()) return std::nullopt;
     uint64_t hash = hash_of_host(host);
+    if (by_host_.empty()) {
+        for (const Name& n : by_dos_) {
+            if (n.host() == hash) return n.name();
+        }
+        return std::nullopt;
+    }
     auto it = std::lower_bound(by_host_.begin(), by_host_.end(), hash,
                                [this](uint32_t i, uint64_t h) { return by_dos_[i].host() < h; });
     if (it == by_host_.end() || by_dos_[*it].host() != hash) return std::nullopt;

@@ -32,6 +32,7 @@ public:
 
 private:
     static constexpr size_t kLongest = 12;  // an 8.3 name or an alias
+    static constexpr size_t kScanned = 8;   // so few names are looked through for a host
     struct Name {
         char dos[kLongest];  // zero-padded
         uint32_t host_low;   // the host name's hash, in two halves to keep the record at 20 bytes
@@ -42,7 +43,7 @@ private:
     // Sorts the names, keeps the first of each, and indexes them by host.
     void settle();
     std::vector<Name> by_dos_;       // in the order of their names
-    std::vector<uint32_t> by_host_;  // positions in by_dos_, in the order of their host hashes
+    std::vector<uint32_t> by_host_;  // positions in by_dos_ in the order of their host hashes; none for a few
 };
 
 template <class Drop>
