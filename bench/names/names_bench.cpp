@@ -1,6 +1,7 @@
 // The memory that names cost at their bounds, and beyond them. Each case enters every directory of
 // a tree in turn, as a user browsing with the Open-file dialog does (change into it, the current
 // directory, both lists' searches, back to the parent), in a fresh process:
+//   names-5x100k    5 directories of 100,000 long names (listings and names at their bounds)
 //   names-8x150k    8 directories of 150,000 long names (listings and names past their bounds)
 //   names-4200x1    4,200 directories of one file (past the bound of directories known)
 //   names-42000x1   42,000 of them: what each further directory costs
@@ -42,15 +43,17 @@ struct Tree {
     const char* name;
     int directories;
     int files;         // in each
-    double limit_mib;  // resident memory of ours at the end, as the README states it
+    double limit_mib;  // resident memory of ours at the end: what the README states, with a margin
 };
 
-// 8 x 150,000: the listings kept (400,000 entries at most, beside the directory in use) and the
-// names kept with their host names (100,000) at their bounds, the rest of the names in compact form.
+// 5 x 100,000: the listings kept (400,000 entries besides the directory read) and the names kept
+// with their host names (100,000) at their bounds; 8 x 150,000 past them, the rest of the names in
+// compact form.
 const Tree kTrees[] = {
-    {"names-8x150k", 8, 150'000, 130},
-    {"names-4200x1", 4'200, 1, 20},
-    {"names-42000x1", 42'000, 1, 30},
+    {"names-5x100k", 5, 100'000, 115},
+    {"names-8x150k", 8, 150'000, 125},
+    {"names-4200x1", 4'200, 1, 12},
+    {"names-42000x1", 42'000, 1, 24},
 };
 
 std::string DirectoryName(int i)
