@@ -87,11 +87,16 @@ void Search::refresh_statuses(int dirfd)
             if (!matches(kDotEntries + i, entries[i].dos)) continue;
             EntryStatus& memo = listing_->status_memo(i);
             if (memo.known && now - memo.taken_ns < kStatusLifetimeNs) continue;
-            memo.listed = look_up(entries[i].host, dirfd, &memo.status);
-            memo.known = true;
-            memo.taken_ns = now;
+            refresh(entries[i].host, dirfd, now, memo);
         }
     });
+}
+
+void Search::refresh(std::string_view host, int dirfd, int64_t now, EntryStatus& memo) const
+{
+    memo.listed = look_up(host, dirfd, &memo.status);
+    memo.known = true;
+    memo.taken_ns = now;
 }
 
 // The record of `host` (by its name in `dirfd`, or by its full path for -1); false when it is gone,
@@ -132,11 +137,7 @@ bool Search::next(FILEFINDBUF& out)
         bool listed;
         if (e) {
             EntryStatus& memo = listing_->status_memo(i - kDotEntries);
-            if (!memo.known || now - memo.taken_ns >= kStatusLifetimeNs) {
-                memo.listed = look_up(e->host, -1, &memo.status);
-                memo.known = true;
-                memo.taken_ns = now;
-            }
+            if (!memo.known || now - memo.taken_ns >= kStatusLifetimeNs) refresh(e->host, -1, now, memo);
             listed = memo.listed;
             status = memo.status;
         } else {

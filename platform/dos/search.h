@@ -31,6 +31,7 @@ private:
     // Takes the status of every matching entry that has none young enough, on workers, each by its
     // name in the directory open as `dirfd`.
     void refresh_statuses(int dirfd);
+    void refresh(std::string_view host, int dirfd, int64_t now, EntryStatus& memo) const;
     // Looks `host` (terminated) up by its name in the directory open as `dirfd`, or by its full
     // path for -1.
     bool look_up(std::string_view host, int dirfd, FILESTATUS* status) const;
