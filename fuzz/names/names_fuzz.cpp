@@ -1,7 +1,8 @@
 // Host names and patterns from outside: every listing of arbitrary names shows each entry under
 // a valid, unique 8.3 name that finds it again, and no input upsets the matchers. Read again after
 // some entries went and case twins came, the directory keeps every name it handed out on its
-// entry, and a name whose entry went finds nothing.
+// entry, and a name whose entry went finds nothing; also when its names were kept in compact form
+// only in between (for an input of odd length).
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -37,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto check = [&names](const lx::dos::DirectoryListing& listing) {
         std::set<std::string> shown;
         for (const lx::dos::DirEntry& e : listing.entries()) {
-            if (!lx::dos::is_valid_83(e.dos) || !shown.insert(e.dos).second) __builtin_trap();
+            if (!lx::dos::is_valid_83(e.dos) || !shown.insert(std::string(e.dos.view())).second)
+                __builtin_trap();
             if (listing.find(e.dos) != &e || listing.find_host(e.host) != &e) __builtin_trap();
             // A host name finds an entry, unless it is the name of one that went.
             if (!listing.find(e.host) && !names->taken(lx::dos::fold(e.host))) __builtin_trap();
@@ -55,11 +57,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const lx::dos::DirEntry& e = listing.entries()[i];
         if (i % 2 == 0) {
             listing.hand_out(e);
-            handed_out[e.host] = e.dos;
+            handed_out[std::string(e.host)] = e.dos.view();
         }
-        if (i % 3 != 0 && later_names.insert(e.host).second) later.push_back({e.host, 0});
+        std::string host(e.host);
+        if (i % 3 != 0 && later_names.insert(host).second) later.push_back({host, 0});
         std::string twin = lx::dos::fold(e.host);
         if (later_names.insert(twin).second) later.push_back({twin, 0});
+    }
+    if (input.size() % 2) {
+        names->release(listing);
+        names->forget();
     }
     lx::dos::DirectoryListing again(later, names);
     names->adopt(again);

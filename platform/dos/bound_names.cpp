@@ -1,6 +1,7 @@
 #include "platform/dos/bound_names.h"
 
 #include "platform/dos/directory_listing.h"
+#include "platform/dos/names.h"
 
 namespace lx::dos {
 
@@ -53,8 +54,8 @@ BoundNames::Binding BoundNames::at(size_t i) const
 
 void BoundNames::clear()
 {
-    text_.clear();
-    bindings_.clear();
+    text_ = std::string();
+    bindings_ = std::vector<Offsets>();
     by_host_ = NameIndex(this, host_at);
     by_dos_ = NameIndex(this, dos_at);
 }
@@ -65,8 +66,8 @@ std::optional<std::string_view> DirectoryNames::name_of(std::string_view host) c
         uint32_t i = current_->index_of_host(host);
         if (i != NameIndex::kNone && current_->handed_out(i)) return current_->entries()[i].dos;
     }
-    if (kept_.empty()) return std::nullopt;
-    return kept_.name_of(host);
+    if (std::optional<std::string_view> dos = kept_.empty() ? std::nullopt : kept_.name_of(host)) return dos;
+    return forgotten_.name_of(host);
 }
 
 bool DirectoryNames::taken(std::string_view dos) const
@@ -75,15 +76,33 @@ bool DirectoryNames::taken(std::string_view dos) const
         uint32_t i = current_->index_of_name(dos);
         if (i != NameIndex::kNone && current_->handed_out(i)) return true;
     }
-    return !kept_.empty() && kept_.host_of(dos);
+    return (!kept_.empty() && kept_.host_of(dos)) || forgotten_.taken(dos);
+}
+
+std::optional<std::string_view> DirectoryNames::host_of(std::string_view dos) const
+{
+    if (current_) {
+        uint32_t i = current_->index_of_name(dos);
+        if (i != NameIndex::kNone && current_->handed_out(i)) return current_->entries()[i].host;
+    }
+    return kept_.empty() ? std::nullopt : kept_.host_of(dos);
 }
 
 void DirectoryNames::adopt(const DirectoryListing& listing)
 {
-    // Kept bindings of entries the new listing holds are its marks now.
+    // Kept bindings of entries the new listing holds are its marks now; so are forgotten names
+    // that it gave back to their entries.
     if (!kept_.empty()) {
         kept_.drop_if([&](std::string_view host, std::string_view) {
             return listing.index_of_host(host) != NameIndex::kNone;
+        });
+    }
+    if (!forgotten_.empty()) {
+        const std::vector<DirEntry>& entries = listing.entries();
+        forgotten_.drop_if([&](uint64_t host, std::string_view dos) {
+            uint32_t i = listing.index_of_name(dos);
+            return i != NameIndex::kNone && listing.handed_out(i) &&
+                   ForgottenNames::hash_of_host(entries[i].host) == host;
         });
     }
     // Entries of the listing before that are gone keep their names taken.
@@ -121,11 +140,36 @@ void DirectoryNames::hand_out(const DirectoryListing& listing, uint32_t i)
     }
 }
 
-void DirectoryNames::keep_newest(size_t count)
+std::string DirectoryNames::hand_out_unlisted(std::string_view host)
 {
-    if (kept_.size() <= count) return;
-    size_t drop = kept_.size() - count, seen = 0;
-    kept_.drop_if([&](std::string_view, std::string_view) { return seen++ < drop; });
+    if (std::optional<std::string_view> dos = name_of(host)) return std::string(*dos);
+    // A listing read before the directory became unreadable still names what it holds.
+    uint32_t listed = current_ ? current_->index_of_host(host) : NameIndex::kNone;
+    if (listed != NameIndex::kNone) {
+        current_->mark(listed);
+        return std::string(current_->entries()[listed].dos.view());
+    }
+    auto free = [&](const std::string& dos) {
+        return !taken(dos) && (!current_ || current_->index_of_name(dos) == NameIndex::kNone);
+    };
+    std::string dos = dos_name_alone(host);
+    AliasMaker maker(host);
+    for (unsigned salt = 0; !free(dos); ++salt) dos = maker.alias(salt);
+    kept_.bind(host, dos);
+    return dos;
+}
+
+void DirectoryNames::forget()
+{
+    if (kept_.empty()) return;
+    forgotten_.add(kept_);
+    kept_.clear();
+}
+
+ForgottenNames DirectoryNames::take_forgotten()
+{
+    forget();
+    return std::move(forgotten_);
 }
 
 }  // namespace lx::dos

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos/forgotten_names.h"
 #include "platform/dos/name_index.h"
 
 namespace lx::dos {
@@ -37,11 +38,12 @@ public:
     // Drops the bindings for which `drop` is true, keeping the order of the rest.
     template <class Drop>
     void drop_if(Drop drop);
+    // Drops every binding, and the memory they took.
+    void clear();
 
 private:
     static std::string_view host_at(const void* names, uint32_t i);
     static std::string_view dos_at(const void* names, uint32_t i);
-    void clear();
 
     std::string text_;  // host '\0' dos '\0', binding after binding
     struct Offsets {
@@ -65,17 +67,17 @@ void BoundNames::drop_if(Drop drop)
     }
 }
 
-// What one directory has handed out: marks on the entries of its current listing, and the
-// bindings that listing does not carry (entries gone since it was read, or every name handed out
-// while no listing of the directory was kept).
+// What one directory has handed out: marks on the entries of its current listing, the bindings
+// that listing does not carry (entries gone since it was read, or every name handed out while no
+// listing of the directory was kept), and those bindings in compact form once forgotten.
 class DirectoryNames {
 public:
     // The name handed out for `host`.
     std::optional<std::string_view> name_of(std::string_view host) const;
     // Whether `dos` (folded) was handed out for some entry.
     bool taken(std::string_view dos) const;
-    // The host name that `dos` was handed out for, when no kept listing holds that entry.
-    std::optional<std::string_view> kept_host_of(std::string_view dos) const { return kept_.host_of(dos); }
+    // The host name that `dos` was handed out for, while it is known: forgotten names keep none.
+    std::optional<std::string_view> host_of(std::string_view dos) const;
 
     // `listing` was built on what this directory has handed out and becomes the current one:
     // bindings of entries it holds move onto its marks, those of entries it lacks are kept.
@@ -84,13 +86,25 @@ public:
     void release(const DirectoryListing& listing);
     // Entry `i` of `listing` is shown: marked when the listing is current, kept otherwise.
     void hand_out(const DirectoryListing& listing, uint32_t i);
+    // The name shown for `host` when no listing of the directory holds it (it cannot be read): the
+    // one handed out before, or else its own name or alias unless another entry has it, then an
+    // alias that none has. Handed out from now on.
+    std::string hand_out_unlisted(std::string_view host);
 
     size_t kept() const { return kept_.size(); }
-    // Forgets all but the `count` bindings kept last.
-    void keep_newest(size_t count);
+    size_t forgotten() const { return forgotten_.size(); }
+    bool empty() const { return kept_.empty() && forgotten_.empty(); }
+    // The kept bindings join the forgotten names: only what refuses the names to newcomers and
+    // gives them back to their own entries stays.
+    void forget();
+    // Forgets, and hands the forgotten names over, for the directory to be let go.
+    ForgottenNames take_forgotten();
+    // What the directory handed out before it was let go.
+    void restore(ForgottenNames names) { forgotten_.merge(std::move(names)); }
 
 private:
     BoundNames kept_;
+    ForgottenNames forgotten_;
     const DirectoryListing* current_ = nullptr;
 };
 

@@ -7,19 +7,14 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/dos/file_table.h"
 
 namespace lx::dos {
 namespace {
-
-// Bounds on what is kept: a few large directories or many small ones; and the names handed out
-// in directories whose listings are not kept, or for entries gone since (about 100 bytes each).
-constexpr size_t kMaxListings = 64;
-constexpr size_t kMaxEntries = 400000;
-constexpr size_t kMaxDirectories = 4096;
-constexpr size_t kMaxKeptNames = 500000;
 
 int64_t to_ns(const timespec& t)
 {
@@ -74,93 +69,143 @@ std::shared_ptr<const DirectoryListing> DirectoryCache::read(const std::string& 
     UniqueFd fd(open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     struct stat st;
     if (fd.get() < 0 || fstat(fd.get(), &st) != 0) return nullptr;
-    Directory& d = directories_.try_emplace(FileId::of(st)).first->second;
-    d.last_used = clock_;
-    d.path = host_dir;
+    Directory& d = directory(FileId::of(st), host_dir);
 
     std::vector<HostEntry> entries;
     bool complete = read_entries(std::move(fd), entries);
     ++scans_;
     auto listing = std::make_shared<const DirectoryListing>(std::move(entries), d.names, complete);
-    if (d.listing) {
-        entries_ -= d.listing->entries().size();
-        --listings_;
-    }
+    // Names of entries gone are kept now, those of entries back are on the listing again.
+    size_t before = d.names->kept();
     d.names->adopt(*listing);
-    d.listing = listing;
+    size_t after = d.names->kept();
+    bound_ = after >= before ? bound_ + (after - before) : bound_ - std::min(bound_, before - after);
+    keep_listing(d, listing);
     d.mtime_ns = to_ns(st.st_mtim);
     // What a failed read gave is never taken as the whole directory.
     d.trusted = complete && trusted_after(d.mtime_ns, to_ns(now));
-    entries_ += listing->entries().size();
-    ++listings_;
     keep_within_bounds(d);
     return listing;
+}
+
+std::shared_ptr<DirectoryNames> DirectoryCache::names(const std::string& host_dir)
+{
+    struct stat st;
+    if (stat(host_dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
+    ++clock_;
+    Directory& d = directory(FileId::of(st), host_dir);
+    std::shared_ptr<DirectoryNames> names = d.names;
+    keep_within_bounds(d);
+    return names;
+}
+
+DirectoryCache::Directory& DirectoryCache::directory(const FileId& id, const std::string& host_dir)
+{
+    auto [it, made] = directories_.try_emplace(id);
+    Directory& d = it->second;
+    if (made) {
+        auto forgotten = forgotten_.find(id);
+        if (forgotten != forgotten_.end()) {
+            d.names->restore(std::move(forgotten->second));
+            forgotten_.erase(forgotten);
+        }
+    }
+    d.last_used = clock_;
+    if (d.path != host_dir) d.path = host_dir;
+    return d;
+}
+
+void DirectoryCache::keep_listing(Directory& d, std::shared_ptr<const DirectoryListing> listing)
+{
+    if (d.listing) {
+        entries_ -= d.listing->entries().size();
+    } else {
+        listed_.push_back(&d);
+    }
+    entries_ += listing->entries().size();
+    d.listing = std::move(listing);
 }
 
 void DirectoryCache::drop_listing(Directory& d)
 {
     d.names->release(*d.listing);
     entries_ -= d.listing->entries().size();
-    --listings_;
     d.listing.reset();
-}
-
-DirectoryCache::Directories::iterator DirectoryCache::least_recent(bool with_listing, const Directory& in_use)
-{
-    auto oldest = directories_.end();
-    for (auto it = directories_.begin(); it != directories_.end(); ++it) {
-        if (&it->second == &in_use || (it->second.listing != nullptr) != with_listing) continue;
-        if (oldest == directories_.end() || it->second.last_used < oldest->second.last_used) oldest = it;
-    }
-    return oldest;
+    listed_.erase(std::find(listed_.begin(), listed_.end(), &d));
 }
 
 void DirectoryCache::keep_within_bounds(const Directory& in_use)
 {
-    while (listings_ > kMaxListings || entries_ > kMaxEntries) {
-        auto oldest = least_recent(true, in_use);
-        if (oldest == directories_.end()) break;
-        drop_listing(oldest->second);
+    while (listed_.size() > bounds_.listings || entries_ > bounds_.entries) {
+        Directory* oldest = nullptr;
+        for (Directory* d : listed_) {
+            if (d != &in_use && (!oldest || d->last_used < oldest->last_used)) oldest = d;
+        }
+        if (!oldest) break;
+        size_t before = oldest->names->kept();
+        drop_listing(*oldest);
+        bound_ += oldest->names->kept() - before;  // the names its listing carried
     }
 
-    // A directory without a listing is remembered for the names it handed out, while there are any.
-    size_t kept = 0;
+    // A directory without a listing is remembered for the names it handed out, and while a search
+    // holds a listing of it. The names all directories keep are counted again when a bound is
+    // passed and every so often (names of entries gone, names handed out while a directory could
+    // not be read, directories that keep none).
+    constexpr size_t kCountEvery = 64;
+    if (bound_ <= bounds_.bound_names && directories_.size() <= bounds_.directories &&
+        ++uncounted_ < kCountEvery)
+        return;
+    uncounted_ = 0;
+    bound_ = 0;
+    std::vector<Directories::iterator> idle;  // neither listed nor held: these may be let go
     for (auto it = directories_.begin(); it != directories_.end();) {
-        if (!it->second.listing && it->second.names->kept() == 0) {
+        const Directory& d = it->second;
+        bool held = d.listing || d.names.use_count() > 1;
+        if (!held && d.names->empty()) {
             it = directories_.erase(it);
-        } else {
-            kept += it->second.names->kept();
-            ++it;
+            continue;
         }
+        bound_ += d.names->kept();
+        if (!held && &d != &in_use) idle.push_back(it);
+        ++it;
     }
-    if (kept <= kMaxKeptNames && directories_.size() <= kMaxDirectories) return;
+    if (bound_ <= bounds_.bound_names && directories_.size() <= bounds_.directories) return;
 
-    // Over the bounds: first forget directories that are not where they were read (gone, or
-    // moved), then the least recently used.
-    for (auto it = directories_.begin(); it != directories_.end();) {
-        bool there = directory_id(it->second.path) == it->first;
-        if (!it->second.listing && !there) {
-            kept -= it->second.names->kept();
-            it = directories_.erase(it);
-        } else {
-            ++it;
-        }
+    auto well_within = [&] {
+        return bound_ <= bounds_.bound_names * 3 / 4 && directories_.size() <= bounds_.directories * 3 / 4;
+    };
+    std::sort(idle.begin(), idle.end(), [](Directories::iterator a, Directories::iterator b) {
+        return a->second.last_used < b->second.last_used;
+    });
+    for (Directories::iterator it : idle) {
+        if (well_within()) return;
+        bound_ -= it->second.names->kept();
+        ForgottenNames names = it->second.names->take_forgotten();
+        if (!names.empty()) forgotten_[it->first].merge(std::move(names));
+        directories_.erase(it);
     }
-    while (kept > kMaxKeptNames || directories_.size() > kMaxDirectories) {
-        auto oldest = least_recent(false, in_use);
-        if (oldest == directories_.end()) break;
-        kept -= oldest->second.names->kept();
-        directories_.erase(oldest);
+    // Still over the bound of names (listed directories hold them, for entries gone): those keep
+    // them in compact form too.
+    for (auto it = directories_.begin(); it != directories_.end() && bound_ > bounds_.bound_names * 3 / 4;
+         ++it) {
+        bound_ -= it->second.names->kept();
+        it->second.names->forget();
     }
-    // One directory alone over the bound keeps the names it handed out last.
-    if (kept > kMaxKeptNames) {
-        for (auto& [id, d] : directories_) {
-            size_t before = d.names->kept();
-            d.names->keep_newest(before / 2);
-            kept -= before - d.names->kept();
-            if (kept <= kMaxKeptNames) break;
-        }
+}
+
+DirectoryCache::Kept DirectoryCache::kept() const
+{
+    Kept k;
+    k.listings = listed_.size();
+    k.entries = entries_;
+    k.directories = directories_.size();
+    for (const auto& [id, d] : directories_) {
+        k.bound_names += d.names->kept();
+        k.forgotten_names += d.names->forgotten();
     }
+    k.forgotten_directories = forgotten_.size();
+    for (const auto& [id, names] : forgotten_) k.forgotten_names += names.size();
+    return k;
 }
 
 }  // namespace lx::dos

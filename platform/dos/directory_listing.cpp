@@ -42,7 +42,7 @@ std::string_view host_of(const void* listing, uint32_t i)
 
 std::string_view DirectoryListing::folded_of(const void* listing, uint32_t i)
 {
-    return static_cast<const DirectoryListing*>(listing)->folded_[i];
+    return static_cast<const DirectoryListing*>(listing)->folded(i);
 }
 
 DirectoryListing::DirectoryListing(std::vector<HostEntry> host_entries, std::shared_ptr<DirectoryNames> names,
@@ -55,13 +55,25 @@ DirectoryListing::DirectoryListing(std::vector<HostEntry> host_entries, std::sha
 {
     std::sort(host_entries.begin(), host_entries.end(),
               [](const HostEntry& a, const HostEntry& b) { return a.name < b.name; });
-    size_t n = host_entries.size();
-    entries_.reserve(n);
-    folded_.reserve(n);
-    for (HostEntry& e : host_entries) {
-        folded_.push_back(folded_host_name(e.name));
-        entries_.push_back(DirEntry{std::move(e.name), {}, e.type});
+    size_t n = host_entries.size(), bytes = 0;
+    for (const HostEntry& e : host_entries) bytes += e.name.size() + 1;
+    host_text_.reserve(bytes);
+    folded_text_.reserve(bytes);  // no name grows in code page 850
+    folded_at_.reserve(n + 1);
+    for (const HostEntry& e : host_entries) {
+        host_text_ += e.name;
+        host_text_ += '\0';
+        folded_at_.push_back(folded_text_.size());
+        folded_text_ += folded_host_name(e.name);
+        folded_text_ += '\0';
     }
+    folded_at_.push_back(folded_text_.size());
+    // The text is whole: entries can point into it.
+    entries_.reserve(n);
+    for (size_t i = 0, at = 0; i < n; at += host_entries[i++].name.size() + 1)
+        entries_.push_back(DirEntry{
+            std::string_view(host_text_).substr(at, host_entries[i].name.size()), {}, host_entries[i].type});
+    host_entries = {};
     by_host_.reserve(n);
     for (uint32_t i = 0; i < n; ++i) by_host_.put(entries_[i].host, i);
     by_dos_.reserve(n);
@@ -88,7 +100,7 @@ void DirectoryListing::name_the_rest(const std::vector<bool>& named)
 {
     size_t n = entries_.size();
     auto is_named = [&](uint32_t i) { return !named.empty() && named[i]; };
-    auto free = [&](const std::string& dos, uint32_t i) {
+    auto free = [&](std::string_view dos, uint32_t i) {
         return !names_->taken(dos) && by_dos_.put(dos, i) == i;
     };
 
@@ -96,8 +108,8 @@ void DirectoryListing::name_the_rest(const std::vector<bool>& named)
     std::vector<bool> shared(n, false);
     by_host_folded_.reserve(n);
     for (uint32_t i = 0; i < n; ++i) {
-        if (folded_[i].empty()) continue;
-        uint32_t first = by_host_folded_.put(folded_[i], i);
+        if (folded(i).empty()) continue;
+        uint32_t first = by_host_folded_.put(folded(i), i);
         if (first != i) shared[first] = shared[i] = true;
     }
 
@@ -106,8 +118,9 @@ void DirectoryListing::name_the_rest(const std::vector<bool>& named)
     std::vector<uint32_t> needs_alias;
     for (uint32_t i = 0; i < n; ++i) {
         if (is_named(i)) continue;
-        if (!folded_[i].empty() && !shared[i] && is_valid_83(folded_[i]) && free(folded_[i], i)) {
-            entries_[i].dos = folded_[i];
+        std::string_view own = folded(i);
+        if (!own.empty() && !shared[i] && is_valid_83(own) && free(own, i)) {
+            entries_[i].dos = own;
         } else {
             needs_alias.push_back(i);
         }

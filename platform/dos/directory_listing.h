@@ -2,6 +2,7 @@
 // that accept an entry's 8.3 name or alias and its host name.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,18 +15,37 @@
 
 namespace lx::dos {
 
+// An 8.3 name or an alias, at most 12 characters, held in place.
+class DosName {
+public:
+    static constexpr size_t kLongest = 12;
+    DosName& operator=(std::string_view name)  // longer names are cut: no 8.3 name or alias is
+    {
+        size_ = static_cast<unsigned char>(std::min(name.size(), kLongest));
+        name.copy(text_, size_);
+        return *this;
+    }
+    operator std::string_view() const { return view(); }
+    std::string_view view() const { return std::string_view(text_, size_); }
+    friend bool operator==(const DosName& a, std::string_view b) { return a.view() == b; }
+
+private:
+    char text_[kLongest];
+    unsigned char size_ = 0;
+};
+
 struct DirEntry {
-    std::string host;    // the host's own name
-    std::string dos;     // the 8.3 name, upper-cased, or the alias
-    unsigned char type;  // d_type from the directory read (DT_UNKNOWN when not known)
+    std::string_view host;  // the host's own name, in the listing's text: a terminator follows it
+    DosName dos;            // the 8.3 name, upper-cased, or the alias
+    unsigned char type;     // d_type from the directory read (DT_UNKNOWN when not known)
 };
 
 // What a search last learned of an entry, and when (CLOCK_MONOTONIC_COARSE, ns).
 struct EntryStatus {
-    bool known = false;
     int64_t taken_ns = 0;
-    bool listed = false;  // it exists and is a directory or a regular file
     FILESTATUS status{};
+    bool known = false;
+    bool listed = false;  // it exists and is a directory or a regular file
 };
 
 struct HostEntry {
@@ -57,7 +77,7 @@ public:
     // an exact host name over one that differs in case. A name handed out for an entry that is
     // gone finds nothing.
     const DirEntry* find(std::string_view name) const;
-    const DirEntry* find_host(const std::string& host_name) const
+    const DirEntry* find_host(std::string_view host_name) const
     {
         uint32_t i = by_host_.find(host_name);
         return i != NameIndex::kNone ? &entries_[i] : nullptr;
@@ -94,8 +114,17 @@ private:
     void name_the_rest(const std::vector<bool>& named);
     static std::string_view folded_of(const void* listing, uint32_t i);
 
+    // Each host name in code page 850, folded (empty when the code page cannot write it), one after
+    // the other with a terminator each: entry i's from folded_at_[i] to folded_at_[i + 1] - 1.
+    std::string_view folded(uint32_t i) const
+    {
+        return std::string_view(folded_text_).substr(folded_at_[i], folded_at_[i + 1] - folded_at_[i] - 1);
+    }
+
     std::vector<DirEntry> entries_;
-    std::vector<std::string> folded_;  // each host name in code page 850, folded; empty if it cannot be
+    std::string host_text_;  // the host names, each with a terminator
+    std::string folded_text_;
+    std::vector<size_t> folded_at_;
     mutable std::vector<EntryStatus> statuses_;
     mutable std::vector<bool> marks_;  // entries whose names are handed out; empty while none is
     std::shared_ptr<DirectoryNames> names_;

@@ -52,4 +52,9 @@ size_t directory_scans_for_tests()
     return state().fs.cache.scans();
 }
 
+DirectoryCache::Kept kept_for_tests()
+{
+    return state().fs.cache.kept();
+}
+
 }  // namespace lx::dos

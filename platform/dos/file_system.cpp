@@ -114,16 +114,20 @@ std::optional<std::string> FileSystem::find(const std::string& host_dir, std::st
 {
     std::shared_ptr<const DirectoryListing> listing = cache.get(host_dir);
     if (listing) {
-        if (const DirEntry* e = listing->find(name)) return e->host;
+        if (const DirEntry* e = listing->find(name)) return std::string(e->host);
         if (listing->complete()) return std::nullopt;
-        // The read failed part way; the entry may lie beyond. A name handed out before still
-        // names its own host entry, and no other.
-        if (std::optional<std::string_view> host = listing->names().kept_host_of(fold(name))) {
-            if (exists(host_dir, std::string(*host))) return std::string(*host);
+    }
+    // The directory cannot be (wholly) read; the entry may lie beyond the failure. A name handed
+    // out before still names its own host entry, and no other.
+    if (std::shared_ptr<DirectoryNames> names = cache.names(host_dir)) {
+        std::string key = fold(name);
+        if (names->taken(key)) {
+            std::optional<std::string_view> host = names->host_of(key);
+            if (host && exists(host_dir, std::string(*host))) return std::string(*host);
             return std::nullopt;
         }
     }
-    // A directory that can be entered but not (wholly) read: only the host's own name can be tried.
+    // Other names can only be tried as the host's own.
     std::string utf8 = cp850_to_utf8(name);
     for (const std::string& candidate : {std::string(name), utf8, lower_ascii(utf8)}) {
         if (exists(host_dir, candidate)) return candidate;
@@ -136,7 +140,7 @@ std::optional<std::string> FileSystem::listed_name(const std::string& host_dir, 
     if (std::shared_ptr<const DirectoryListing> listing = cache.get(host_dir)) {
         if (const DirEntry* e = listing->find_host(host_name)) {
             listing->hand_out(*e);
-            return e->dos;
+            return std::string(e->dos.view());
         }
     }
     return std::nullopt;
@@ -144,8 +148,11 @@ std::optional<std::string> FileSystem::listed_name(const std::string& host_dir, 
 
 std::string FileSystem::dos_name(const std::string& host_dir, const std::string& host_name)
 {
-    std::optional<std::string> name = listed_name(host_dir, host_name);
-    return name ? *name : dos_name_alone(host_name);
+    if (std::optional<std::string> name = listed_name(host_dir, host_name)) return *name;
+    // Not in a listing (the directory cannot be read): a name that no other entry was given.
+    if (std::shared_ptr<DirectoryNames> names = cache.names(host_dir))
+        return names->hand_out_unlisted(host_name);
+    return dos_name_alone(host_name);
 }
 
 std::string FileSystem::dos_directory(int drive, const std::vector<std::string>& parts)

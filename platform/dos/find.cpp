@@ -40,8 +40,8 @@ USHORT find_first(PCSZ pszFileSpec, HDIR* phdir, USHORT usAttribute, PFILEFINDBU
     auto listing = s.fs.cache.get(host_dir);
     if (!listing) return ERROR_PATH_NOT_FOUND;
 
-    s.searches.start(
-        *hdir, lx::dos::Search(host_dir, dir->empty(), std::move(listing), path.parts.back(), usAttribute));
+    s.searches.start(*hdir, lx::dos::Search::start(host_dir, dir->empty(), std::move(listing),
+                                                   path.parts.back(), usAttribute));
     *pcSearch = wanted;
     USHORT rc = deliver(*s.searches.find(*hdir), pfindbuf, cbBuf, pcSearch);
     if (rc == NO_ERROR) {

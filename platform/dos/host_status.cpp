@@ -77,7 +77,7 @@ bool WriteRule::denies(const struct stat& st) const
 }
 
 // Attributes of a host file as the services report them.
-USHORT host_attributes(const std::string& host_name, const struct stat& st, const WriteRule& writes)
+USHORT host_attributes(std::string_view host_name, const struct stat& st, const WriteRule& writes)
 {
     USHORT attr = S_ISDIR(st.st_mode) ? FILE_DIRECTORY : 0;
     if (!host_name.empty() && host_name[0] == '.' && host_name != "." && host_name != "..")

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/os2.h"
@@ -35,7 +36,7 @@ private:
 
 // Directory from the type, hidden for a name that begins with a dot, read-only when the host
 // denies writing.
-USHORT host_attributes(const std::string& host_name, const struct stat& st, const WriteRule& writes);
+USHORT host_attributes(std::string_view host_name, const struct stat& st, const WriteRule& writes);
 // Dates from the host times, lengths clamped to 32 bits.
 void fill_status(const struct stat& st, USHORT attr, FILESTATUS& out);
 

@@ -25,11 +25,14 @@ public:
     static constexpr uint32_t kNone = UINT32_MAX;
 
 private:
+    struct Slot {
+        uint32_t entry = 0;  // entry + 1, 0 for a free slot
+        uint32_t hash = 0;   // the high bits of its name's hash, compared first
+    };
     size_t slot_of(std::string_view name, size_t hash) const;
     const void* owner_;
     NameOf name_of_;
-    std::vector<uint32_t> slots_;   // entry + 1, 0 for a free slot
-    std::vector<uint32_t> hashes_;  // the high bits of each slot's name hash, compared first
+    std::vector<Slot> slots_;  // at most two thirds of them taken
     size_t count_ = 0;
 };
 

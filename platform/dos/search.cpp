@@ -1,5 +1,6 @@
 #include "platform/dos/search.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -7,6 +8,7 @@
 
 #include <cstring>
 
+#include "platform/dos/file_table.h"
 #include "platform/dos/host_status.h"
 #include "platform/dos/names.h"
 #include "platform/parallel.h"
@@ -29,19 +31,7 @@ int64_t coarse_now_ns()
     return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
 }
 
-// The record of `host` (relative to dirfd, or absolute with AT_FDCWD); false when it is gone, a
-// broken link, or neither a directory nor a regular file.
-bool look_up(int dirfd, const std::string& path, const std::string& host, const WriteRule& writes,
-             FILESTATUS* status)
-{
-    struct stat st;
-    if (fstatat(dirfd, path.c_str(), &st, 0) != 0) return false;
-    if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) return false;
-    fill_status(st, host_attributes(host, st, writes), *status);
-    return true;
-}
-
-void fill_record(const FILESTATUS& status, const std::string& name, FILEFINDBUF& out)
+void fill_record(const FILESTATUS& status, std::string_view name, FILEFINDBUF& out)
 {
     out = FILEFINDBUF{};
     out.fdateCreation = status.fdateCreation;
@@ -60,24 +50,33 @@ void fill_record(const FILESTATUS& status, const std::string& name, FILEFINDBUF&
 
 }  // namespace
 
+Search Search::start(std::string host_dir, bool at_root, std::shared_ptr<const DirectoryListing> listing,
+                     std::string_view pattern, USHORT attributes)
+{
+    UniqueFd dir(open(host_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Search search(std::move(host_dir), at_root, std::move(listing), pattern, attributes,
+                  WriteRule::for_directory(dir.get()));
+    // Long listings have the status of their matching entries taken on workers when a search
+    // starts: one status call per entry, many at once.
+    if (!search.literal_ && search.listing_->entries().size() >= lx::kStatusOnWorkersEntries)
+        search.refresh_statuses(dir.get());
+    return search;
+}
+
 Search::Search(std::string host_dir, bool at_root, std::shared_ptr<const DirectoryListing> listing,
-               std::string_view pattern, USHORT attributes)
+               std::string_view pattern, USHORT attributes, WriteRule writes)
     : host_dir_(std::move(host_dir)),
-      dir_fd_(open(host_dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
       listing_(std::move(listing)),
       pattern_(fold(pattern)),
       literal_(!has_wildcards(pattern)),
       attributes_(attributes),
       position_(at_root ? kDotEntries : 0),
-      writes_(WriteRule::for_directory(dir_fd_.get()))
+      writes_(std::move(writes))
 {
     if (literal_ && pattern != "." && pattern != "..") named_ = listing_->find(pattern);
-    // Long listings have the status of their matching entries taken on workers when a search
-    // starts: one status call per entry, many at once.
-    if (!literal_ && listing_->entries().size() >= lx::kStatusOnWorkersEntries) refresh_statuses();
 }
 
-void Search::refresh_statuses()
+void Search::refresh_statuses(int dirfd)
 {
     const std::vector<DirEntry>& entries = listing_->entries();
     if (entries.empty()) return;
@@ -88,22 +87,35 @@ void Search::refresh_statuses()
             if (!matches(kDotEntries + i, entries[i].dos)) continue;
             EntryStatus& memo = listing_->status_memo(i);
             if (memo.known && now - memo.taken_ns < kStatusLifetimeNs) continue;
-            refresh(entries[i], now, memo);
+            refresh(entries[i].host, dirfd, now, memo);
         }
     });
 }
 
-void Search::refresh(const DirEntry& e, int64_t now, EntryStatus& memo) const
+void Search::refresh(std::string_view host, int dirfd, int64_t now, EntryStatus& memo) const
 {
-    // By name in the open directory; by full path should it not open.
-    int dirfd = dir_fd_.get();
-    memo.listed = dirfd >= 0 ? look_up(dirfd, e.host, e.host, writes_, &memo.status)
-                             : look_up(AT_FDCWD, host_dir_ + '/' + e.host, e.host, writes_, &memo.status);
+    memo.listed = look_up(host, dirfd, &memo.status);
     memo.known = true;
     memo.taken_ns = now;
 }
 
-bool Search::matches(size_t position, const std::string& dos) const
+// The record of `host` (by its name in `dirfd`, or by its full path for -1); false when it is gone,
+// a broken link, or neither a directory nor a regular file.
+bool Search::look_up(std::string_view host, int dirfd, FILESTATUS* status) const
+{
+    struct stat st;
+    std::string path = dirfd >= 0 ? std::string() : host_dir_ + '/' + std::string(host);
+    int rc = dirfd >= 0 ? fstatat(dirfd, host.data(), &st, 0) : stat(path.c_str(), &st);
+    if (rc != 0 && dirfd < 0 && errno == ENAMETOOLONG) {  // by its name in the directory, then
+        UniqueFd dir(open(host_dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        rc = dir.get() >= 0 ? fstatat(dir.get(), host.data(), &st, 0) : -1;
+    }
+    if (rc != 0 || (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode))) return false;
+    fill_status(st, host_attributes(host, st, writes_), *status);
+    return true;
+}
+
+bool Search::matches(size_t position, std::string_view dos) const
 {
     if (!literal_) return wildcard_match(pattern_, dos);
     if (position < kDotEntries) return pattern_ == dos;
@@ -112,26 +124,24 @@ bool Search::matches(size_t position, const std::string& dos) const
 
 bool Search::next(FILEFINDBUF& out)
 {
+    if (!listing_) return false;
     const std::vector<DirEntry>& entries = listing_->entries();
     int64_t now = coarse_now_ns();
     while (position_ < kDotEntries + entries.size()) {
         size_t i = position_++;
         const DirEntry* e = i < kDotEntries ? nullptr : &entries[i - kDotEntries];
-        const std::string& dos = e ? e->dos : i == 0 ? kDot : kDotDot;
-        const std::string& host = e ? e->host : dos;
+        std::string_view dos = e ? e->dos.view() : i == 0 ? kDot : kDotDot;
         if (!matches(i, dos)) continue;
 
         FILESTATUS status;
         bool listed;
         if (e) {
             EntryStatus& memo = listing_->status_memo(i - kDotEntries);
-            if (!memo.known || now - memo.taken_ns >= kStatusLifetimeNs) refresh(*e, now, memo);
+            if (!memo.known || now - memo.taken_ns >= kStatusLifetimeNs) refresh(e->host, -1, now, memo);
             listed = memo.listed;
             status = memo.status;
         } else {
-            int dirfd = dir_fd_.get();
-            listed = dirfd >= 0 ? look_up(dirfd, host, host, writes_, &status)
-                                : look_up(AT_FDCWD, host_dir_ + '/' + host, host, writes_, &status);
+            listed = look_up(dos, -1, &status);
         }
         if (!listed) continue;
         if (status.attrFile & (FILE_HIDDEN | FILE_SYSTEM | FILE_DIRECTORY) & ~attributes_) continue;
@@ -139,6 +149,9 @@ bool Search::next(FILEFINDBUF& out)
         fill_record(status, dos, out);
         return true;
     }
+    // Every entry delivered: the listing is the cache's to keep or let go.
+    listing_.reset();
+    named_ = nullptr;
     return false;
 }
 

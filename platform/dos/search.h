@@ -8,7 +8,6 @@
 #include <string>
 
 #include "platform/dos/directory_listing.h"
-#include "platform/dos/file_table.h"
 #include "platform/dos/host_status.h"
 #include "platform/os2.h"
 
@@ -16,24 +15,31 @@ namespace lx::dos {
 
 class Search {
 public:
-    Search(std::string host_dir, bool at_root, std::shared_ptr<const DirectoryListing> listing,
-           std::string_view pattern, USHORT attributes);
+    // The directory is open while the search starts, and closed before this returns: no search
+    // holds its directory open between calls.
+    static Search start(std::string host_dir, bool at_root, std::shared_ptr<const DirectoryListing> listing,
+                        std::string_view pattern, USHORT attributes);
 
     // Fills the next matching entry; false when none is left.
     bool next(FILEFINDBUF& out);
 
 private:
+    Search(std::string host_dir, bool at_root, std::shared_ptr<const DirectoryListing> listing,
+           std::string_view pattern, USHORT attributes, WriteRule writes);
     static constexpr size_t kDotEntries = 2;  // positions 0 and 1: "." and ".." outside the root
-    bool matches(size_t position, const std::string& dos) const;
-    // Takes the status of every matching entry that has none young enough, on workers.
-    void refresh_statuses();
-    void refresh(const DirEntry& e, int64_t now, EntryStatus& memo) const;
+    bool matches(size_t position, std::string_view dos) const;
+    // Takes the status of every matching entry that has none young enough, on workers, each by its
+    // name in the directory open as `dirfd`.
+    void refresh_statuses(int dirfd);
+    void refresh(std::string_view host, int dirfd, int64_t now, EntryStatus& memo) const;
+    // Looks `host` (terminated) up by its name in the directory open as `dirfd`, or by its full
+    // path for -1.
+    bool look_up(std::string_view host, int dirfd, FILESTATUS* status) const;
 
     std::string host_dir_;
-    UniqueFd dir_fd_;  // the directory, so that each entry is looked up by its name alone
-    std::shared_ptr<const DirectoryListing> listing_;
-    std::string pattern_;              // folded
-    const DirEntry* named_ = nullptr;  // the entry a pattern without wildcards names
+    std::shared_ptr<const DirectoryListing> listing_;  // let go once every entry was delivered
+    std::string pattern_;                              // folded
+    const DirEntry* named_ = nullptr;                  // the entry a pattern without wildcards names
     bool literal_;
     USHORT attributes_;
     size_t position_;

@@ -2,6 +2,7 @@
 // exists, whatever comes and goes beside it; the name of an entry that is gone means nothing,
 // and comes back only to an entry of the same host name.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <functional>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/dos/names.h"
+#include "platform/dos/testing.h"
 #include "platform/os2.h"
 #include "tests/dos/dos_test_util.h"
 #include "tests/support/host_tree.h"
@@ -68,6 +70,14 @@ public:
             }
         }
     }
+    // Lists as many directories of drive E: as make those listed first be let go to bound memory.
+    void list_elsewhere(int directories)
+    {
+        for (int i = 0; i < directories; ++i) tree_.add("e/d" + std::to_string(i) + "/x.bmp");
+        for (int i = 0; i < directories; ++i)
+            lx::test::search(("E:\\D" + std::to_string(i) + "\\*.*").c_str());
+        EXPECT_GT(lx::dos::kept_for_tests().forgotten_directories, 0u) << "no directory was let go";
+    }
     // The contents that the name first shown for `who` opens now; "" when it opens nothing.
     std::string first_name_opens(char who)
     {
@@ -107,6 +117,11 @@ Act SaveOver(char who)
 Act List()
 {
     return [](Scenario& s) { s.list(); };
+}
+// Thousands of other directories listed: whatever is forgotten to bound memory, no name moves.
+Act ListThousandsElsewhere()
+{
+    return [](Scenario& s) { s.list_elsewhere(4200); };
 }
 // The name first shown for `who` opens it.
 Act Opens(char who)
@@ -154,6 +169,14 @@ const BindingCase kBindingCases[] = {
       Opens('D')}},
     {"names that were never shown follow the host names alone",
      {Add('A'), Add('B'), Remove('A'), List(), NamedAlone('B')}},
+    {"after thousands of directories: a newcomer whose alias is a listed one's gets another",
+     {Add('B'), List(), ListThousandsElsewhere(), Add('A'), List(), Opens('B'), Opens('A')}},
+    {"after thousands of directories: a listed entry gone, its name means nothing, the other keeps its own",
+     {Add('A'), Add('B'), List(), Remove('A'), ListThousandsElsewhere(), Add('C'), List(), OpensNothing('A'),
+      Opens('B'), Opens('C')}},
+    {"after thousands of directories: case twins, and a directory's name",
+     {Add('p'), Add('E'), List(), ListThousandsElsewhere(), Add('P'), Add('D'), List(), Opens('p'),
+      Opens('P'), Opens('E'), Opens('D')}},
 };
 
 class BindingTest : public testing::TestWithParam<BindingCase> {
@@ -161,7 +184,8 @@ protected:
     void SetUp() override
     {
         tree.add("c/");
-        tree.start_in("C=c", "c");
+        tree.add("e/");
+        tree.start_in("C=c;E=e", "c");
     }
     lx::test::HostTree tree;
 };
@@ -173,5 +197,53 @@ TEST_P(BindingTest, EveryNameShownOpensItsEntryOrNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Binding, BindingTest, testing::ValuesIn(kBindingCases));
+
+// A directory that stops being readable: the names it handed out still name their own entries. A
+// case twin's alias, or the twin's host name where another entry was shown under it, never opens
+// the other file; other names are tried as host names, and an entry first shown now gets a name no
+// other entry was given.
+TEST(BoundUnreadable, NamesHandedOutKeepTheirEntriesWhenTheDirectoryCannotBeRead)
+{
+    lx::test::HostTree tree;
+    const std::vector<std::string> trips = lx::test::colliding("Trip %05d", 2);
+    tree.add("c/pics/pic.bmp", "pic");
+    tree.add("c/pics/" + trips[1] + "/x.bmp", "listed trip");
+    chmod(tree.root().c_str(), 0755);
+    if (chown(tree.path("c/pics").c_str(), lx::test::kUnprivileged, lx::test::kUnprivileged) != 0 &&
+        geteuid() == 0)
+        FAIL() << "chown failed";
+    std::string report = lx::test::as_unprivileged([&]() -> std::string {
+        tree.start_in("C=c", "c/pics");
+        std::vector<std::string> first = lx::test::search("*.*", FILE_DIRECTORY);
+        tree.add("c/pics/PIC.BMP", "twin");
+        std::vector<std::string> files = lx::test::search("*.BMP");
+        // ".", "..", then the directory and the file in the order of their host names
+        if (first.size() != 4 || first[3] != "PIC.BMP" || files.size() != 2) return "not listed as expected";
+        std::string trip = first[2];
+        std::string twin = files[0] == "PIC.BMP" ? files[1] : files[0];
+        chmod(tree.path("c/pics").c_str(), 0300);
+        tree.add("c/pics/new.bmp", "new");
+        tree.add("c/pics/" + trips[0] + "/x.bmp", "new trip");
+
+        const std::pair<std::string, std::string> rows[] = {
+            {"PIC.BMP", "pic"}, {"pic.bmp", "pic"}, {"C:\\PICS\\PIC.BMP", "pic"},      {twin, "twin"},
+            {"new.bmp", "new"}, {"NEW.BMP", "new"}, {trip + "\\X.BMP", "listed trip"},
+        };
+        std::string failures;
+        for (const auto& [name, contents] : rows) {
+            std::string opened = file_contents(name);
+            if (opened != contents) failures += name + " opens \"" + opened + "\"\n";
+        }
+        if (!lx::test::search("*.BMP").empty()) failures += "an unreadable directory lists files\n";
+        // Entered by its host name, the newcomer is shown under a name of its own.
+        if (DosChDir(trips[0].c_str(), 0) != NO_ERROR) failures += "the new directory cannot be entered\n";
+        std::string shown = lx::test::current_directory();
+        if (shown == "C:\\PICS\\" + trip || file_contents(shown + "\\X.BMP") != "new trip")
+            failures += "the new directory is shown as " + shown + "\n";
+        chmod(tree.path("c/pics").c_str(), 0755);
+        return failures;
+    });
+    EXPECT_EQ(report, "");
+}
 
 }  // namespace

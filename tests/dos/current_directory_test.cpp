@@ -2,7 +2,6 @@
 // become current.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -103,30 +102,6 @@ TEST_P(MovedWhileCurrent, ShownNamesOpenTheListedFileOrNothing)
 
 INSTANTIATE_TEST_SUITE_P(CurrentDirectory, MovedWhileCurrent, testing::ValuesIn(kMoveCases));
 
-// Runs `check` as a user without privileges (in a child, when this process is root), so that
-// permissions apply; returns what it reports, "" for success.
-std::string AsUnprivileged(const std::function<std::string()>& check)
-{
-    if (geteuid() != 0) return check();
-    int fds[2];
-    if (pipe(fds) != 0) return "pipe failed";
-    pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
-        std::string report = setgid(65534) == 0 && setuid(65534) == 0 ? check() : "cannot drop privileges";
-        ssize_t written = write(fds[1], report.data(), report.size());
-        _exit(written == static_cast<ssize_t>(report.size()) ? 0 : 1);
-    }
-    close(fds[1]);
-    std::string report;
-    char buf[512];
-    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) report.append(buf, static_cast<size_t>(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? report : "the check did not finish: " + report;
-}
-
 TEST(SearchPermission, DirectoriesTheProcessMayNotSearchAreNeverCurrent)
 {
     HostTree tree;
@@ -138,7 +113,7 @@ TEST(SearchPermission, DirectoriesTheProcessMayNotSearchAreNeverCurrent)
     chmod(tree.path("c/pics/nox").c_str(), 0666);
     chmod(tree.path("c/pics/xonly").c_str(), 0111);
 
-    std::string report = AsUnprivileged([&]() -> std::string {
+    std::string report = lx::test::as_unprivileged([&]() -> std::string {
         struct Row {
             const char* path;
             USHORT rc;

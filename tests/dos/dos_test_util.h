@@ -1,8 +1,12 @@
 // Small helpers of the file-system tests: the drive map, the names a search delivers, aliases with
-// their hash unknown, and host names whose aliases collide.
+// their hash unknown, host names whose aliases collide, and checks run without privileges.
 #pragma once
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -57,6 +61,34 @@ inline std::vector<std::string> colliding(const char* format, size_t count)
         same.push_back(host);
         if (same.size() == count) return same;
     }
+}
+
+// The uid and gid that as_unprivileged runs its check as, when this process is root.
+inline constexpr uid_t kUnprivileged = 65534;
+
+// Runs `check` as a user without privileges (in a child, when this process is root), so that
+// permissions apply; returns what it reports, "" for success.
+inline std::string as_unprivileged(const std::function<std::string()>& check)
+{
+    if (geteuid() != 0) return check();
+    int fds[2];
+    if (pipe(fds) != 0) return "pipe failed";
+    pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        std::string report =
+            setgid(kUnprivileged) == 0 && setuid(kUnprivileged) == 0 ? check() : "cannot drop privileges";
+        ssize_t written = write(fds[1], report.data(), report.size());
+        _exit(written == static_cast<ssize_t>(report.size()) ? 0 : 1);
+    }
+    close(fds[1]);
+    std::string report;
+    char buf[512];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) report.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? report : "the check did not finish: " + report;
 }
 
 }  // namespace lx::test

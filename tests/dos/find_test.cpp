@@ -10,6 +10,7 @@
 
 #include "platform/little_endian.h"
 #include "platform/os2.h"
+#include "platform/parallel.h"
 #include "tests/support/host_tree.h"
 
 namespace {
@@ -212,6 +213,35 @@ TEST_F(FindTest, SearchKeepsItsListingWhenEntriesGo)
     EXPECT_EQ(seen, (std::vector<std::string>{"CAT.BMP", "DOG.BMP", "LINK.BMP"}));
     EXPECT_EQ(names(search("*.BMP", 0)),
               (std::vector<std::string>{"CAT.BMP", "DOG.BMP", "LINK.BMP", "NEW.BMP"}));
+}
+
+// A search holds nothing open once a call has returned, ended or not: a drive's medium can be
+// unmounted while the program waits for input.
+TEST_F(FindTest, NoSearchHoldsItsDirectoryOpenBetweenCalls)
+{
+    // Large enough that a search takes the status of its entries on workers.
+    for (size_t i = 0; i <= lx::kStatusOnWorkersEntries; ++i) tree.add("c/pics/big/F" + std::to_string(i));
+    struct Row {
+        const char* pattern;
+        HDIR hdir;
+        bool to_the_end;
+    };
+    const Row rows[] = {
+        {"*.*", HDIR_SYSTEM, false},    {"*.*", HDIR_SYSTEM, true},      {"*.BMP", HDIR_CREATE, false},
+        {"*.BMP", HDIR_CREATE, true},   {"CAT.BMP", HDIR_SYSTEM, false}, {"..\\*.*", HDIR_SYSTEM, true},
+        {"BIG\\*", HDIR_SYSTEM, false}, {"BIG\\*", HDIR_CREATE, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.pattern) + (r.hdir == HDIR_SYSTEM ? " system" : " created") +
+                     (r.to_the_end ? " to the end" : " begun"));
+        HDIR hdir = r.hdir;
+        USHORT count = 1;
+        FILEFINDBUF buf;
+        ASSERT_EQ(DosFindFirst(r.pattern, &hdir, kAll, &buf, sizeof buf, &count, 0), 0);
+        EXPECT_EQ(tree.open_below(), std::vector<std::string>{});
+        while (r.to_the_end && count) DosFindNext(hdir, &buf, sizeof buf, &count);
+        EXPECT_EQ(tree.open_below(), std::vector<std::string>{});
+    }
 }
 
 }  // namespace

@@ -248,6 +248,8 @@ TEST_P(OpenDialog, Scenario)
     EXPECT_EQ(Followed(notes()), c.notes);
     EXPECT_EQ(lx::win::alarm_count() - alarms, c.alarms);
     EXPECT_EQ(lx::test::current_directory(), c.current);
+    // Closed, the dialog leaves nothing open on any drive: a removable medium can be unmounted.
+    EXPECT_EQ(tree.open_below(), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialog, OpenDialog, testing::ValuesIn(kDialogCases));

@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos/file_system.h"
 #include "platform/dos/testing.h"
@@ -92,6 +93,18 @@ public:
         std::transform(s.begin(), s.end(), s.begin(),
                        [](unsigned char c) { return c == '/' ? '\\' : static_cast<char>(std::toupper(c)); });
         return s;
+    }
+
+    // The files and directories below the tree that this process holds open, from /proc/self/fd.
+    std::vector<std::string> open_below() const
+    {
+        std::vector<std::string> open;
+        std::error_code ec;
+        for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+            std::string target = std::filesystem::read_symlink(fd.path(), ec).string();
+            if (!ec && (target == root_ || target.rfind(root_ + "/", 0) == 0)) open.push_back(target);
+        }
+        return open;
     }
 
 private:
