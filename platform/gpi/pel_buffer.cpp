@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/parallel.h"
+#include "platform/release_at_wait.h"
 
 namespace lx::gpi {
 
@@ -47,8 +48,9 @@ PelBuffer PelBuffer::allocate(size_t pels)
 
 void PelBuffer::release()
 {
-    if (pels_ && bytes_ >= lx::kPagesOnWorkersBytes) lx::release_pages(pels_, lx::whole_pages(bytes_));
-    if (pels_) munmap(pels_, bytes_);
+    // Back to the host at the next wait for input: the picture that replaces this one is on screen
+    // first. Until then no bitmap made meanwhile can be given these pages.
+    if (pels_) lx::unmap_at_wait(pels_, lx::whole_pages(bytes_));
     pels_ = nullptr;
     count_ = 0;
     bytes_ = 0;

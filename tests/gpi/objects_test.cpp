@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <cstddef>
+
 #include "platform/gpi/gpi_state.h"
+#include "platform/release_at_wait.h"
 #include "platform/trace.h"
 #include "tests/support/memory_ps.h"
 
@@ -192,4 +196,31 @@ TEST(GpiState, AResetReleasesEveryObjectAndEveryHandleGoesStale)
     EXPECT_NE(ps, 0u);
     EXPECT_TRUE(GpiDestroyPS(ps));
     EXPECT_EQ(DevCloseDC(fresh), 0u);
+}
+
+// A deleted bitmap's pels go back to the host at the next wait for input. Until then its pages stay
+// its own: a bitmap made at once is given other pages, and what it holds survives the release.
+TEST(DeviceBitmap, ABitmapMadeRightAfterADeleteNeverSharesItsPages)
+{
+    const USHORT side = 2048;  // 16 MiB: large enough to be left for the wait
+    const size_t bytes = size_t{side} * side * sizeof(uint32_t);
+    lx::release_before_wait();
+    MemoryPs mem;
+    HBITMAP old = mem.select_new(side, side);
+    ASSERT_NE(old, 0u);
+    auto* old_pels = reinterpret_cast<const std::byte*>(mem.surface().top);
+    std::fill(mem.surface().top, mem.surface().top + size_t{side} * side, 0x111111u);
+    ASSERT_EQ(GpiSetBitmap(mem.hps, 0), old);
+    ASSERT_TRUE(GpiDeleteBitmap(old));
+    EXPECT_GE(lx::bytes_waiting_for_release(), bytes);
+
+    HBITMAP fresh = mem.select_new(side, side);
+    ASSERT_NE(fresh, 0u);
+    uint32_t* pels = mem.surface().top;
+    auto* new_pels = reinterpret_cast<const std::byte*>(pels);
+    EXPECT_TRUE(new_pels + bytes <= old_pels || old_pels + bytes <= new_pels);
+    std::fill(pels, pels + size_t{side} * side, 0x222222u);
+    lx::release_before_wait();
+    EXPECT_EQ(lx::bytes_waiting_for_release(), 0u);
+    for (size_t i = 0; i < size_t{side} * side; i += 4093) ASSERT_EQ(pels[i], 0x222222u) << i;
 }
