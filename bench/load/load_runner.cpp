@@ -28,10 +28,10 @@
 #include "common/lantorix.h"
 #include "platform/dos/testing.h"
 #include "platform/gpi/objects.h"
+#include "platform/gpi/packed_pels.h"
 #include "platform/gpi/pel_buffer.h"
 #include "platform/parallel.h"
 #include "platform/release_at_wait.h"
-#include "platform/surface.h"
 #include "platform/trace.h"
 
 namespace {
@@ -80,10 +80,11 @@ struct Ours {
         const lx::gpi::DeviceBitmap* bitmap = lx::gpi::find_bitmap(loaded);
         if (!expected.ok() || !bitmap || bitmap->cx != expected.side() || bitmap->cy != expected.side())
             Fail("the loaded bitmap has the wrong size");
-        lx::Surface pels = bitmap->surface();
+        lx::gpi::PackedPels pels = bitmap->packed();
+        std::vector<uint32_t> row(size_t(pels.cx));
         for (int32_t y = 0; y < pels.cy; ++y) {
             if (!expected.read_row(uint32_t(y))) Fail("cannot read " + path);
-            const uint32_t* row = pels.row(y);
+            lx::gpi::unpack_row(pels.row(y), row.data(), row.size());
             for (int32_t x = 0; x < pels.cx; ++x) {
                 if (row[x] != expected.at(uint32_t(x)))
                     Fail("pel " + std::to_string(x) + "," + std::to_string(y) + " differs from the file");
@@ -140,13 +141,15 @@ std::function<void()> Floor(const std::string& path, int side)
         done += size_t(n);
     }
     close(fd);
-    size_t pels = size_t(side) * size_t(side);
-    auto bitmap = std::make_shared<lx::gpi::PelBuffer>(lx::gpi::PelBuffer::allocate(pels));
+    // The bitmap's bytes as ours keeps them, packed.
+    size_t words = lx::gpi::packed_stride(side) * size_t(side) / sizeof(uint32_t);
+    auto bitmap =
+        std::make_shared<lx::gpi::PelBuffer>(lx::gpi::PelBuffer::allocate(words * sizeof(uint32_t)));
     if (!*bitmap) Fail("no memory for the bitmap");
-    uint32_t* to = bitmap->data();
+    auto* to = reinterpret_cast<uint32_t*>(bitmap->data());
     // Plain stores, as a conversion makes them, into bands made resident just before, as ours.
     lx::parallel_for(
-        pels, size_t{1} << 20,
+        words, size_t{1} << 20,
         [to, block](size_t first, size_t end) {
             uint32_t pel = uint8_t(block[first & 0xFFFF]);
             const size_t band = lx::kPrefaultBand / sizeof(uint32_t);

@@ -22,9 +22,8 @@ struct PatternBitmap : MemoryPs {
     PatternBitmap(USHORT cx, USHORT cy)
     {
         select_new(cx, cy);
-        Surface s = surface();
         for (int32_t y = 0; y < cy; ++y)
-            for (int32_t x = 0; x < cx; ++x) s.row(y)[x] = SourcePel(x, y);
+            for (int32_t x = 0; x < cx; ++x) set_pel(x, y, SourcePel(x, y));
     }
 };
 

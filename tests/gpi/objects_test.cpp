@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
-#include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "platform/gpi/gpi_state.h"
 #include "platform/release_at_wait.h"
@@ -202,25 +202,28 @@ TEST(GpiState, AResetReleasesEveryObjectAndEveryHandleGoesStale)
 // its own: a bitmap made at once is given other pages, and what it holds survives the release.
 TEST(DeviceBitmap, ABitmapMadeRightAfterADeleteNeverSharesItsPages)
 {
-    const USHORT side = 2048;  // 16 MiB: large enough to be left for the wait
-    const size_t bytes = size_t{side} * side * sizeof(uint32_t);
+    const USHORT side = 2048;  // 12 MiB: large enough to be left for the wait
+    const size_t bytes = lx::gpi::packed_stride(side) * side;
+    auto fill = [](const lx::gpi::PackedPels& p, uint8_t value) {
+        std::memset(p.top, value, size_t(p.stride) * p.cy);
+    };
     lx::release_before_wait();
     MemoryPs mem;
     HBITMAP old = mem.select_new(side, side);
     ASSERT_NE(old, 0u);
-    auto* old_pels = reinterpret_cast<const std::byte*>(mem.surface().top);
-    std::fill(mem.surface().top, mem.surface().top + size_t{side} * side, 0x111111u);
+    const uint8_t* old_pels = mem.pels().top;
+    fill(mem.pels(), 0x11);
     ASSERT_EQ(GpiSetBitmap(mem.hps, 0), old);
     ASSERT_TRUE(GpiDeleteBitmap(old));
     EXPECT_GE(lx::bytes_waiting_for_release(), bytes);
 
     HBITMAP fresh = mem.select_new(side, side);
     ASSERT_NE(fresh, 0u);
-    uint32_t* pels = mem.surface().top;
-    auto* new_pels = reinterpret_cast<const std::byte*>(pels);
-    EXPECT_TRUE(new_pels + bytes <= old_pels || old_pels + bytes <= new_pels);
-    std::fill(pels, pels + size_t{side} * side, 0x222222u);
+    lx::gpi::PackedPels pels = mem.pels();
+    EXPECT_TRUE(pels.top + bytes <= old_pels || old_pels + bytes <= pels.top);
+    fill(pels, 0x22);
     lx::release_before_wait();
     EXPECT_EQ(lx::bytes_waiting_for_release(), 0u);
-    for (size_t i = 0; i < size_t{side} * side; i += 4093) ASSERT_EQ(pels[i], 0x222222u) << i;
+    for (int32_t y = 0; y < side; y += 97)
+        for (int32_t x = 0; x < side; x += 89) ASSERT_EQ(pels.pel(x, y), 0x222222u) << x << "," << y;
 }

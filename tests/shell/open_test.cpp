@@ -13,6 +13,7 @@
 
 #include "common/lantorix.h"
 #include "platform/dos/testing.h"
+#include "platform/gpi/packed_pels.h"
 #include "platform/release_at_wait.h"
 #include "platform/resources.h"
 #include "platform/trace.h"
@@ -271,7 +272,7 @@ TEST_F(OpenCommandTest, MemoryFreedByALoadIsBackAfterTheNextWait)
     GTEST_SKIP() << "the sanitizer keeps memory of its own resident for every worker thread";
 #endif
     const uint16_t side = 2048;
-    const size_t bitmap = size_t{side} * side * 4, block = size_t{side} * side * 3;
+    const size_t bitmap = lx::gpi::packed_stride(side) * side, block = size_t{side} * side * 3;
     tree.add("c/pics/first.bmp", lx::test::Os2Bitmap24(side, side, 0x102030));
     tree.add("c/pics/second.bmp", lx::test::Os2Bitmap24(side, side, 0x405060));
     Open(TypeAndOpen("first.bmp"));
