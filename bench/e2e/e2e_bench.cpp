@@ -529,11 +529,13 @@ int main(int argc, char** argv)
         rss_second = std::max(rss_second, o.rss_second);
         peak = std::max(peak, o.peak);
     }
+    bool over = rss_first > bitmap + 64 || rss_second > bitmap + 64 || peak > 2 * bitmap + file + 64;
     std::printf(
         "memory e2e%s ours, MiB, the most of %zu runs, once idle: after the first load %.0f (limit %.0f), "
-        "after the second %.0f (limit %.0f), peak up to the end of the second load %.0f (limit %.0f)\n",
+        "after the second %.0f (limit %.0f), peak up to the end of the second load %.0f (limit %.0f)%s\n",
         g_suffix.c_str(), g_ours.size(), rss_first, bitmap + 64, rss_second, bitmap + 64, peak,
-        2 * bitmap + file + 64);
+        2 * bitmap + file + 64, over ? " OVER THE LIMIT" : "");
+    if (over) status = 1;
     XCloseDisplay(g_display);
     std::filesystem::remove_all(g_dir);
     return status;
