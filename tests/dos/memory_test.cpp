@@ -129,6 +129,7 @@ TEST(HugeMemoryTest, FailedAllocationIsAnErrorResult)
     ASSERT_GE(child, 0);
     if (child == 0) {
         lx::dos::reset_for_tests("", "/");  // no mapping kept from earlier tests
+        lx::release_before_wait();          // nor one left for the next wait
         rlimit limit{256u << 20, 256u << 20};
         setrlimit(RLIMIT_AS, &limit);
         SEL sel = 0;
