@@ -30,7 +30,10 @@ struct PackedPels {
     // Row y in PM coordinates (y = 0 is the bottom row).
     uint8_t* row(int32_t y) const { return top + static_cast<ptrdiff_t>(cy - 1 - y) * stride; }
     uint32_t pel(int32_t x, int32_t y) const { return load_pel(row(y) + 3 * static_cast<ptrdiff_t>(x)); }
-    void set_pel(int32_t x, int32_t y, uint32_t pel) const { store_pel(row(y) + 3 * static_cast<ptrdiff_t>(x), pel); }
+    void set_pel(int32_t x, int32_t y, uint32_t pel) const
+    {
+        store_pel(row(y) + 3 * static_cast<ptrdiff_t>(x), pel);
+    }
 
     static uint32_t load_pel(const uint8_t* at)
     {

@@ -169,7 +169,7 @@ TEST(DeviceBitmap, MemoryRefusedByTheHostIsAFailureNotAnAbort)
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_AS, &saved), 0);
     rlimit tight = saved;
-    tight.rlim_cur = rlim_t{512} << 20;  // less than the 1 GiB of a 2^28-pel bitmap
+    tight.rlim_cur = rlim_t{512} << 20;  // less than the 768 MiB of a 2^28-pel bitmap
     ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
     BITMAPINFOHEADER header{12, 16384, 16384, 1, 32};
     HBITMAP hbm = GpiCreateBitmap(mem.hps, &header, 0, nullptr, nullptr);
