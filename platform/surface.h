@@ -11,7 +11,8 @@
 
 namespace lx {
 
-inline constexpr uint32_t kDeviceBitsPerPel = 32;  // device bitmaps and framebuffers: XRGB8888
+// Device bitmaps (their pels kept packed, gpi/packed_pels.h) and framebuffers: XRGB8888.
+inline constexpr uint32_t kDeviceBitsPerPel = 32;
 
 struct Surface {
     uint32_t* top = nullptr;  // the top row

@@ -1,7 +1,7 @@
-// GpiBitBlt of a whole bitmap onto a whole window that already exists, against pixman's nearest
-// filter and SDL_SoftStretch. Floors: a scaled copy must at least write the window's bytes (streaming
-// stores of them); an unscaled one must read the source and write the window. Every repetition of
-// ours is checked against the pel-centre rule.
+// GpiBitBlt of a whole bitmap (its pels packed, three bytes each) onto a whole window that already
+// exists, against pixman's nearest filter and SDL_SoftStretch on the same pels as 32-bit ones. Floors: a
+// scaled copy must at least write the window's bytes (streaming stores of them); an unscaled one must read
+// the source and write the window. Every repetition of ours is checked against the pel-centre rule.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <pixman.h>
@@ -30,25 +30,35 @@ const BlitCase kCases[] = {
     {"blit-copy-1920x1080", 1920, 1080, 1920, 1080},
 };
 
-// The bitmap in a memory PS, and the window's pels, both touched before timing.
+// The bitmap in a memory PS, the same pels as 32-bit ones for the peers, and the window's pels,
+// all touched before timing.
 struct Scene {
     HDC hdc;
     HPS hps;
     HBITMAP hbm;
+    std::vector<uint32_t> pels;
     lx::Surface source;
     std::vector<uint32_t> window;
     const BlitCase& c;
 
-    explicit Scene(const BlitCase& blit) : window(size_t(blit.tcx) * blit.tcy, 0), c(blit)
+    explicit Scene(const BlitCase& blit)
+        : pels(size_t(blit.scx) * blit.scy), window(size_t(blit.tcx) * blit.tcy, 0), c(blit)
     {
         hdc = DevOpenDC(0, OD_MEMORY, "*", 0, nullptr, 0);
         hps = GpiCreatePS(0, hdc, nullptr, PU_PELS | GPIA_ASSOC);
         BITMAPINFOHEADER header{12, USHORT(blit.scx), USHORT(blit.scy), 1, 32};
         hbm = GpiCreateBitmap(hps, &header, 0, nullptr, nullptr);
         GpiSetBitmap(hps, hbm);
-        lx::gpi::ps_target(hps, &source, nullptr);
-        for (int32_t y = 0; y < source.cy; ++y)
-            for (int32_t x = 0; x < source.cx; ++x) source.row(y)[x] = uint32_t(x * 2654435761u ^ y);
+        source = lx::Surface{pels.data(), blit.scx, blit.scy, blit.scx};
+        lx::gpi::PackedPels bitmap;
+        lx::gpi::ps_bitmap(hps, &bitmap);
+        for (int32_t y = 0; y < source.cy; ++y) {
+            for (int32_t x = 0; x < source.cx; ++x) {
+                uint32_t pel = uint32_t(x * 2654435761u ^ y) & 0xffffff;
+                source.row(y)[x] = pel;
+                bitmap.set_pel(x, y, pel);
+            }
+        }
     }
     ~Scene()
     {

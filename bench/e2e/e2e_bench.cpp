@@ -6,8 +6,13 @@
 // feh: from its start to its first picture, and from the key for the next picture to that one. Then a
 // resize of the window to 3840 x 2160 until the picture is on screen at that size. A picture counts
 // as on screen when the middle row of the window shows the file's eight bands in order across the
-// width the picture takes. Resident memory of ours is read after each load and printed with its
-// limits.
+// width the picture takes.
+// The peer is feh scaling by nearest pel as ours does (--force-aliasing, "feh-aliased"); feh with
+// its default smooth scaling, what a feh user sees, is a case of its own ("-feh-smooth"), against
+// the same runs of ours.
+// Start-up: from exec to the frame on screen, its menu bar and its erased client drawn, against feh
+// from exec to its picture of a 512 x 512 file.
+// Resident memory of ours is read once it idles after each load, and printed with its limits.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -26,7 +31,9 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,6 +51,7 @@ constexpr int kBands = 8;
 constexpr int kRepetitions = 5;
 constexpr int kWindowCx = 1600, kWindowCy = 1000;
 constexpr int kLargeCx = 3840, kLargeCy = 2160;
+constexpr int kSmallSide = 512;
 constexpr double kMiB = 1024.0 * 1024.0;
 
 using Bands = std::array<uint32_t, kBands>;
@@ -59,27 +67,27 @@ std::vector<int> g_observer;  // where this process waits; empty for all
 // before it has by then gone back to the system, as it has when a user loads a picture.
 std::chrono::milliseconds g_idle{2000};
 
-void WriteBands(const std::string& path, const Bands& bands)
+void WriteBands(const std::string& path, const Bands& bands, int side_pels = kSide)
 {
-    size_t row_bytes = size_t(kSide) * 3;
-    uint32_t off = 26, size = uint32_t(off + row_bytes * kSide);
+    size_t row_bytes = size_t(side_pels) * 3;
+    uint32_t off = 26, size = uint32_t(off + row_bytes * side_pels);
     uint8_t header[26] = {'B', 'M'};
     std::memcpy(&header[2], &size, 4);
     std::memcpy(&header[10], &off, 4);
     header[14] = 12;
-    uint16_t side = kSide, planes = 1, bits = 24;
+    uint16_t side = uint16_t(side_pels), planes = 1, bits = 24;
     std::memcpy(&header[18], &side, 2);
     std::memcpy(&header[20], &side, 2);
     std::memcpy(&header[22], &planes, 2);
     std::memcpy(&header[24], &bits, 2);
     std::vector<uint8_t> row(row_bytes);
-    for (int x = 0; x < kSide; ++x) {
-        uint32_t c = bands[size_t(x) * kBands / kSide];
+    for (int x = 0; x < side_pels; ++x) {
+        uint32_t c = bands[size_t(x) * kBands / size_t(side_pels)];
         row[3 * x] = uint8_t(c), row[3 * x + 1] = uint8_t(c >> 8), row[3 * x + 2] = uint8_t(c >> 16);
     }
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(header), sizeof header);
-    for (int y = 0; y < kSide; ++y)
+    for (int y = 0; y < side_pels; ++y)
         out.write(reinterpret_cast<const char*>(row.data()), std::streamsize(row_bytes));
 }
 
@@ -217,9 +225,39 @@ size_t StatusKiB(pid_t pid, const char* field)
     return 0;
 }
 
+// CPU time that the process and its threads have used, in clock ticks.
+unsigned long long CpuTicks(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t end = stat.rfind(')');
+    if (end == std::string::npos) return 0;
+    std::istringstream fields(stat.substr(end + 2));
+    std::string field;
+    unsigned long long ticks = 0;
+    // After the name: state, then fields 4 to 13, then utime and stime.
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+        if (i >= 14) ticks += std::strtoull(field.c_str(), nullptr, 10);
+    return ticks;
+}
+
+// Waits until the process has used no CPU for 150 ms (5 s at most): it has gone back to its wait
+// for input, and what it leaves for that wait is done.
+void WaitIdle(pid_t pid)
+{
+    unsigned long long last = CpuTicks(pid);
+    int still = 0;
+    for (int i = 0; i < 200 && still < 6; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        unsigned long long now = CpuTicks(pid);
+        still = now == last ? still + 1 : 0;
+        last = now;
+    }
+}
+
 struct Outcome {
     double first = -1, second = -1, resize = -1;
-    double rss_first = 0, rss_second = 0, peak = 0;  // MiB
+    double rss_first = 0, rss_second = 0, peak = 0;  // MiB, once idle after each load
 };
 
 Outcome Ours()
@@ -253,9 +291,11 @@ Outcome Ours()
         return UntilShown(start, w, bands, cx, false);
     };
     o.first = load("A.BMP", kFirstBands);
+    WaitIdle(pid);
     o.rss_first = StatusKiB(pid, "VmRSS:") / 1024.0;
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     o.second = load("B.BMP", kSecondBands);
+    WaitIdle(pid);
     o.rss_second = StatusKiB(pid, "VmRSS:") / 1024.0;
     o.peak = StatusKiB(pid, "VmHWM:") / 1024.0;
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -267,13 +307,18 @@ Outcome Ours()
     return o;
 }
 
-Outcome Feh()
+// feh scaling by nearest pel as ours does, or (smooth) with its default smoothing.
+Outcome Feh(bool smooth)
 {
     Outcome o;
     std::string geometry = std::to_string(kWindowCx) + "x" + std::to_string(kWindowCy) + "+0+0";
+    std::vector<std::string> args{"feh", "--geometry", geometry, "--scale-down"};
+    if (!smooth) args.push_back("--force-aliasing");
+    args.push_back(g_dir + "/A.BMP");
+    args.push_back(g_dir + "/B.BMP");
     std::this_thread::sleep_for(g_idle);
     Clock::time_point start = Clock::now();
-    pid_t pid = Spawn({"feh", "--geometry", geometry, "--scale-down", g_dir + "/A.BMP", g_dir + "/B.BMP"});
+    pid_t pid = Spawn(args);
     std::vector<Window> shown = WaitWindows(pid, 1);
     if (shown.empty()) return Stop(pid), o;
     Window w = shown[0];
@@ -296,27 +341,103 @@ Outcome Feh()
     return o;
 }
 
+// The frame shows its first paint: a row across the middle of its client of the erase colour
+// (white) but for the borders, and dark text (the menu bar's "File") in one of its first rows.
+bool ShowsFrame(Window w)
+{
+    int cx, cy;
+    Size(w, &cx, &cy);
+    if (cx < 64 || cy < 64) return false;
+    auto row = [&](int y, bool dark) {
+        XImage* image = XGetImage(g_display, w, 0, y, unsigned(cx), 1, AllPlanes, ZPixmap);
+        if (!image) return false;
+        bool white = true, some_dark = false;
+        for (int x = 8; x < cx - 8; ++x) {
+            uint32_t pel = uint32_t(XGetPixel(image, x, 0)) & 0xffffff;
+            white = white && pel == 0xffffff;
+            some_dark =
+                some_dark || ((pel >> 16) < 0x40 && ((pel >> 8) & 0xff) < 0x40 && (pel & 0xff) < 0x40);
+        }
+        XDestroyImage(image);
+        return dark ? some_dark : white;
+    };
+    if (!row(cy / 2, false)) return false;
+    for (int y = 2; y < 32; y += 2)
+        if (row(y, true)) return true;
+    return false;
+}
+
+// From exec to the frame on screen; negative when it did not show within 15 s.
+double OursStart()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Clock::time_point start = Clock::now();
+    pid_t pid = Spawn({LX_PROGRAM});
+    double ms = -1;
+    while (ms < 0 && Clock::now() - start < std::chrono::seconds(15)) {
+        std::vector<Window> w = WindowsOf(pid);
+        if (!w.empty() && ShowsFrame(w[0]))
+            ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    Stop(pid);
+    return ms;
+}
+
+// From exec to feh's picture of a 512 x 512 file, at its own size.
+double FehStart()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Clock::time_point start = Clock::now();
+    pid_t pid = Spawn({"feh", g_dir + "/SMALL.BMP"});
+    double ms = -1;
+    std::vector<Window> shown = WaitWindows(pid, 1);
+    if (!shown.empty()) ms = UntilShown(start, shown[0], kFirstBands, kSmallSide, true);
+    Stop(pid);
+    return ms;
+}
+
 std::map<std::string, std::deque<double>> g_waiting;
 std::vector<Outcome> g_ours;
 
 const char* const kCases[] = {"e2e-load-first", "e2e-load-second", "e2e-resize-3840x2160"};
+// The peer, and feh as its users see it, in a case of its own beside the same runs of ours.
+const char* const kPeer = "feh-aliased";
+const char* const kSmooth = "feh-smooth";
+const char* const kSmoothCase = "-feh-smooth";
 
 void Case(benchmark::State& state, const std::string& which, const std::string& variant)
 {
     for (auto _ : state) {
         std::deque<double>& mine = g_waiting[which + "/" + variant];
         if (mine.empty()) {
-            Outcome o = variant == "ours" ? Ours() : Feh();
+            Outcome o = variant == "ours" ? Ours() : Feh(variant == kSmooth);
             if (variant == "ours") g_ours.push_back(o);
             for (const char* c : kCases) {
                 double ms = c == kCases[0] ? o.first : c == kCases[1] ? o.second : o.resize;
-                g_waiting[c + g_suffix + "/" + variant].push_back(ms);
+                std::string name = c + g_suffix;
+                if (variant != kSmooth) g_waiting[name + "/" + variant].push_back(ms);
+                if (variant != kPeer) g_waiting[name + kSmoothCase + "/" + variant].push_back(ms);
             }
         }
         double ms = mine.front();
         mine.pop_front();
         if (ms < 0) {
             state.SkipWithError("the picture did not appear");
+            break;
+        }
+        state.SetIterationTime(ms / 1000);
+    }
+}
+
+void StartCase(benchmark::State& state, const std::string& variant)
+{
+    for (auto _ : state) {
+        double ms = variant == "ours" ? OursStart() : FehStart();
+        if (ms < 0) {
+            state.SkipWithError(variant == "ours" ? "the frame did not appear"
+                                                  : "the picture did not appear");
             break;
         }
         state.SetIterationTime(ms / 1000);
@@ -376,16 +497,27 @@ int main(int argc, char** argv)
     g_dir = pattern;
     WriteBands(g_dir + "/A.BMP", kFirstBands);
     WriteBands(g_dir + "/B.BMP", kSecondBands);
+    WriteBands(g_dir + "/SMALL.BMP", kFirstBands, kSmallSide);
     Run("cat '" + g_dir + "/A.BMP' '" + g_dir + "/B.BMP' >/dev/null");  // into the page cache
 
+    for (const char* variant : {"ours", "feh"}) {
+        benchmark::RegisterBenchmark(("e2e-start" + g_suffix + "/" + variant).c_str(), StartCase,
+                                     std::string(variant))
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Repetitions(2 * kRepetitions);
+    }
     for (const char* which : kCases) {
-        for (const char* variant : {"ours", "feh"}) {
-            std::string name = which + g_suffix;
-            benchmark::RegisterBenchmark((name + "/" + variant).c_str(), Case, name, std::string(variant))
-                ->Unit(benchmark::kMillisecond)
-                ->UseManualTime()
-                ->Iterations(1)
-                ->Repetitions(kRepetitions);
+        for (const char* peer : {kPeer, kSmooth}) {
+            std::string name = which + g_suffix + (peer == kSmooth ? kSmoothCase : "");
+            for (const char* variant : {"ours", peer}) {
+                benchmark::RegisterBenchmark((name + "/" + variant).c_str(), Case, name, std::string(variant))
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseManualTime()
+                    ->Iterations(1)
+                    ->Repetitions(kRepetitions);
+            }
         }
     }
     int status = lx::bench::RunWithSummary(argc, argv);
@@ -397,11 +529,13 @@ int main(int argc, char** argv)
         rss_second = std::max(rss_second, o.rss_second);
         peak = std::max(peak, o.peak);
     }
+    bool over = rss_first > bitmap + 64 || rss_second > bitmap + 64 || peak > 2 * bitmap + file + 64;
     std::printf(
-        "memory e2e%s ours, MiB, the most of %zu runs: after the first load %.0f (limit %.0f), after "
-        "the second %.0f (limit %.0f), peak up to the end of the second load %.0f (limit %.0f)\n",
+        "memory e2e%s ours, MiB, the most of %zu runs, once idle: after the first load %.0f (limit %.0f), "
+        "after the second %.0f (limit %.0f), peak up to the end of the second load %.0f (limit %.0f)%s\n",
         g_suffix.c_str(), g_ours.size(), rss_first, bitmap + 64, rss_second, bitmap + 64, peak,
-        2 * bitmap + file + 64);
+        2 * bitmap + file + 64, over ? " OVER THE LIMIT" : "");
+    if (over) status = 1;
     XCloseDisplay(g_display);
     std::filesystem::remove_all(g_dir);
     return status;

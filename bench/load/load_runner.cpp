@@ -1,7 +1,8 @@
 // One process of a load case: `load_runner VARIANT DIR FILE IDLE_MS LOADS` loads DIR/FILE the way
 // VARIANT does, LOADS times (1 or 2; the second while the first result is still alive), each after
 // IDLE_MS of idleness (as a user picks a file), and prints the two times in milliseconds (-1 for a
-// load not made) and the resident memory in KiB right after the first load. Every load of ours is
+// load not made) and the resident memory in KiB after the first load, once what it left for the
+// next wait for input has gone back. Every load of ours is
 // checked pel by pel against the file; a wrong pel is an exit status of 1.
 // `load_runner write DIR` writes the files of the cases into DIR.
 #include <Imlib2.h>
@@ -27,9 +28,10 @@
 #include "common/lantorix.h"
 #include "platform/dos/testing.h"
 #include "platform/gpi/objects.h"
+#include "platform/gpi/packed_pels.h"
 #include "platform/gpi/pel_buffer.h"
 #include "platform/parallel.h"
-#include "platform/surface.h"
+#include "platform/release_at_wait.h"
 #include "platform/trace.h"
 
 namespace {
@@ -57,17 +59,20 @@ size_t ResidentKiB()
 // A load: returns what must stay alive until the next load has ended.
 using Load = std::function<std::function<void()>()>;
 
-// LoadBitmapFile as the Open command calls it; the bitmap it replaces is deleted once it has
-// returned.
+// LoadBitmapFile as the Open command calls it, with the delete of the bitmap it replaces; what
+// they leave for the next wait for input is handed back after the load, as the program's wait does
+// once the picture is on screen.
 struct Ours {
     std::string path;
     HBITMAP loaded = 0;
 
     std::function<void()> operator()()
     {
+        HBITMAP replaced = loaded;
         loaded = LoadBitmapFile(hpsMemory);
         if (!loaded) Fail("LoadBitmapFile failed");
-        return [hbm = loaded] { GpiDeleteBitmap(hbm); };
+        if (replaced) GpiDeleteBitmap(replaced);
+        return [] {};
     }
     void Check() const
     {
@@ -75,10 +80,11 @@ struct Ours {
         const lx::gpi::DeviceBitmap* bitmap = lx::gpi::find_bitmap(loaded);
         if (!expected.ok() || !bitmap || bitmap->cx != expected.side() || bitmap->cy != expected.side())
             Fail("the loaded bitmap has the wrong size");
-        lx::Surface pels = bitmap->surface();
+        lx::gpi::PackedPels pels = bitmap->packed();
+        std::vector<uint32_t> row(size_t(pels.cx));
         for (int32_t y = 0; y < pels.cy; ++y) {
             if (!expected.read_row(uint32_t(y))) Fail("cannot read " + path);
-            const uint32_t* row = pels.row(y);
+            lx::gpi::unpack_row(pels.row(y), row.data(), row.size());
             for (int32_t x = 0; x < pels.cx; ++x) {
                 if (row[x] != expected.at(uint32_t(x)))
                     Fail("pel " + std::to_string(x) + "," + std::to_string(y) + " differs from the file");
@@ -135,13 +141,15 @@ std::function<void()> Floor(const std::string& path, int side)
         done += size_t(n);
     }
     close(fd);
-    size_t pels = size_t(side) * size_t(side);
-    auto bitmap = std::make_shared<lx::gpi::PelBuffer>(lx::gpi::PelBuffer::allocate(pels));
+    // The bitmap's bytes as ours keeps them, packed.
+    size_t words = lx::gpi::packed_stride(side) * size_t(side) / sizeof(uint32_t);
+    auto bitmap =
+        std::make_shared<lx::gpi::PelBuffer>(lx::gpi::PelBuffer::allocate(words * sizeof(uint32_t)));
     if (!*bitmap) Fail("no memory for the bitmap");
-    uint32_t* to = bitmap->data();
+    auto* to = reinterpret_cast<uint32_t*>(bitmap->data());
     // Plain stores, as a conversion makes them, into bands made resident just before, as ours.
     lx::parallel_for(
-        pels, size_t{1} << 20,
+        words, size_t{1} << 20,
         [to, block](size_t first, size_t end) {
             uint32_t pel = uint8_t(block[first & 0xFFFF]);
             const size_t band = lx::kPrefaultBand / sizeof(uint32_t);
@@ -248,6 +256,7 @@ int main(int argc, char** argv)
     std::this_thread::sleep_for(idle);
     if (phases) phases->start();
     double first_ms = Timed(load, &first), second_ms = -1;
+    lx::release_before_wait();  // the program's wait, once the picture is on screen
     size_t resident_kib = ResidentKiB();
     if (phases) phases->print("first");
     if (ours) ours->Check();
@@ -255,11 +264,15 @@ int main(int argc, char** argv)
         std::this_thread::sleep_for(idle);
         if (phases) phases->start();
         second_ms = Timed(load, &second);
+        lx::release_before_wait();
         if (phases) phases->print("second");
         if (ours) ours->Check();
     }
     // The first result lives until the second load has ended, as the bitmap on display does.
-    if (ours) GpiSetBitmap(hpsMemory, 0);
+    if (ours) {
+        GpiSetBitmap(hpsMemory, 0);
+        GpiDeleteBitmap(ours->loaded);
+    }
     first();
     if (second) second();
     std::printf("%.3f %.3f %zu\n", first_ms, second_ms, resident_kib);

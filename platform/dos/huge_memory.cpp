@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/parallel.h"
+#include "platform/release_at_wait.h"
 
 namespace lx::dos {
 namespace {
@@ -12,11 +13,11 @@ namespace {
 // The address of a block of 0 bytes: valid to form, never to read.
 std::byte g_empty_block;
 
+// A freed block goes back to the host at the next wait for input, after the load that freed it has
+// shown its picture.
 void unmap(std::byte* data, size_t capacity)
 {
-    if (!data) return;
-    if (capacity >= lx::kPagesOnWorkersBytes) lx::release_pages(data, capacity);
-    munmap(data, capacity);
+    if (data) lx::unmap_at_wait(data, capacity);
 }
 
 }  // namespace
@@ -87,7 +88,7 @@ USHORT HugeMemory::free(SEL sel)
 {
     auto it = blocks_.find(sel);
     if (it == blocks_.end()) return ERROR_INVALID_HANDLE;
-    blocks_.erase(it);  // unmapped: nothing of a freed block stays resident
+    blocks_.erase(it);  // its selectors at once, its memory at the next wait for input
     return NO_ERROR;
 }
 

@@ -14,7 +14,8 @@ HBITMAP GpiCreateBitmap(HPS hps, const BITMAPINFOHEADER* pbmpNew, ULONG flOption
     if (find_ps(hps) && pbmpNew && pbmpNew->cbFix == sizeof(BITMAPINFOHEADER)) {
         uint64_t pels = uint64_t{pbmpNew->cx} * pbmpNew->cy;
         if (pels != 0 && pels <= kMaxBitmapPels) {
-            PelBuffer buffer = PelBuffer::allocate(static_cast<size_t>(pels));
+            size_t bytes = packed_stride(pbmpNew->cx) * pbmpNew->cy + kPackedSlackBytes;
+            PelBuffer buffer = PelBuffer::allocate(bytes);
             if (buffer) {
                 DeviceBitmap bitmap;
                 bitmap.pels = std::move(buffer);

@@ -31,20 +31,19 @@ bool window_ps_drew_bitmap(HPS hps)
 bool ps_target(HPS hps, Surface* surface, RECTL* clip)
 {
     PresentationSpace* ps = find_ps(hps);
-    if (!ps) return false;
-    Surface target;
-    RECTL bounds;
-    if (ps->kind == PresentationSpace::Kind::Window) {
-        target = ps->window;
-        bounds = ps->clip;
-    } else {
-        DeviceBitmap* bitmap = find_bitmap(ps->hbmSelected);
-        if (!bitmap) return false;
-        target = bitmap->surface();
-        bounds = target.bounds();
-    }
-    if (surface) *surface = target;
-    if (clip) *clip = bounds;
+    if (!ps || ps->kind != PresentationSpace::Kind::Window) return false;
+    if (surface) *surface = ps->window;
+    if (clip) *clip = ps->clip;
+    return true;
+}
+
+bool ps_bitmap(HPS hps, PackedPels* pels)
+{
+    PresentationSpace* ps = find_ps(hps);
+    if (!ps || ps->kind != PresentationSpace::Kind::Memory) return false;
+    DeviceBitmap* bitmap = find_bitmap(ps->hbmSelected);
+    if (!bitmap) return false;
+    if (pels) *pels = bitmap->packed();
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 using namespace lx::gpi;
 using lx::Surface;
+using lx::gpi::PackedPels;
 
 namespace {
 
@@ -20,12 +21,65 @@ void Fill(const Surface& area, uint32_t colour)
     }
 }
 
+void Fill(const PackedPels& pels, const RECTL& area, uint32_t colour)
+{
+    for (int32_t y = area.yBottom; y < area.yTop; ++y)
+        for (int32_t x = area.xLeft; x < area.xRight; ++x) pels.set_pel(x, y, colour);
+}
+
+// What a blit reads or writes: a window's pels, or the packed pels of a memory PS's bitmap.
+struct Pels {
+    bool packed = false;
+    Surface window;
+    PackedPels bitmap;
+    RECTL bounds{};  // what drawing may touch
+};
+
+bool PelsOf(HPS hps, Pels* pels)
+{
+    if (ps_target(hps, &pels->window, &pels->bounds)) return true;
+    if (!ps_bitmap(hps, &pels->bitmap)) return false;
+    pels->packed = true;
+    pels->bounds = RECTL{0, 0, pels->bitmap.cx, pels->bitmap.cy};
+    return true;
+}
+
+// Into a bitmap: the part that may change is unpacked into 32-bit pels, drawn on and packed
+// again; pels that the copy leaves alone keep their value.
+template <class Source>
+LONG StretchIntoBitmap(const PackedPels& target, const RECTL& target_rect, const RECTL& bounds,
+                       const Source& source, const RECTL& source_rect)
+{
+    RECTL part =
+        lx::rect_intersect(lx::rect_intersect(target_rect, bounds), RECTL{0, 0, target.cx, target.cy});
+    if (lx::rect_empty(part)) return GPI_OK;
+    int32_t cx = part.xRight - part.xLeft, cy = part.yTop - part.yBottom;
+    std::vector<uint32_t> pels;
+    try {
+        pels.resize(static_cast<size_t>(cx) * static_cast<size_t>(cy));
+    } catch (const std::bad_alloc&) {
+        return GPI_ERROR;
+    }
+    Surface area{pels.data(), cx, cy, cx};
+    for (int32_t y = 0; y < cy; ++y)
+        unpack_row(target.row(part.yBottom + y) + 3 * static_cast<ptrdiff_t>(part.xLeft), area.row(y),
+                   static_cast<size_t>(cx));
+    auto shifted = [&](const RECTL& r) {
+        return RECTL{r.xLeft - part.xLeft, r.yBottom - part.yBottom, r.xRight - part.xLeft,
+                     r.yTop - part.yBottom};
+    };
+    stretch_copy(area, shifted(target_rect), RECTL{0, 0, cx, cy}, source, source_rect);
+    for (int32_t y = 0; y < cy; ++y)
+        pack_row(area.row(y), target.row(part.yBottom + y) + 3 * static_cast<ptrdiff_t>(part.xLeft),
+                 static_cast<size_t>(cx));
+    return GPI_OK;
+}
+
 LONG BitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL* aptl, LONG lRop)
 {
-    Surface target, source;
-    RECTL clip;
+    Pels target, source;
     if ((lCount != 3 && lCount != 4) || !aptl || lRop != ROP_SRCCOPY) return GPI_ERROR;
-    if (!ps_target(hpsTarget, &target, &clip) || !ps_target(hpsSource, &source, nullptr)) return GPI_ERROR;
+    if (!PelsOf(hpsTarget, &target) || !PelsOf(hpsSource, &source)) return GPI_ERROR;
 
     RECTL target_rect{aptl[0].x, aptl[0].y, aptl[1].x, aptl[1].y};
     RECTL source_rect;
@@ -39,25 +93,46 @@ LONG BitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL* aptl, LONG 
         source_rect = RECTL{aptl[2].x, aptl[2].y, static_cast<LONG>(right), static_cast<LONG>(top)};
     }
 
-    // A copy within one bitmap reads from a snapshot, so no pel is read after it was written.
+    // A copy within one bitmap or window reads from a snapshot, so no pel is read after it was
+    // written.
     std::vector<uint32_t> snapshot;
-    if (source.top == target.top) {
+    bool same = source.packed ? target.packed && source.bitmap.top == target.bitmap.top
+                              : !target.packed && source.window.top == target.window.top;
+    if (same) {
+        int32_t cx = source.packed ? source.bitmap.cx : source.window.cx;
+        int32_t cy = source.packed ? source.bitmap.cy : source.window.cy;
         try {
-            snapshot.resize(static_cast<size_t>(source.cx) * static_cast<size_t>(source.cy));
+            snapshot.resize(static_cast<size_t>(cx) * static_cast<size_t>(cy));
         } catch (const std::bad_alloc&) {
             return GPI_ERROR;
         }
-        for (int32_t y = 0; y < source.cy; ++y)
-            std::copy(source.row(y), source.row(y) + source.cx,
-                      snapshot.begin() + static_cast<ptrdiff_t>(source.cy - 1 - y) * source.cx);
-        source = Surface{snapshot.data(), source.cx, source.cy, source.cx};
+        Surface copy{snapshot.data(), cx, cy, cx};
+        for (int32_t y = 0; y < cy; ++y) {
+            if (source.packed) {
+                unpack_row(source.bitmap.row(y), copy.row(y), static_cast<size_t>(cx));
+            } else {
+                std::copy(source.window.row(y), source.window.row(y) + cx, copy.row(y));
+            }
+        }
+        source.packed = false;
+        source.window = copy;
     }
-    stretch_copy(target, target_rect, clip, source, source_rect);
+    LONG result = GPI_OK;
+    if (target.packed) {
+        result =
+            source.packed
+                ? StretchIntoBitmap(target.bitmap, target_rect, target.bounds, source.bitmap, source_rect)
+                : StretchIntoBitmap(target.bitmap, target_rect, target.bounds, source.window, source_rect);
+    } else if (source.packed) {
+        stretch_copy(target.window, target_rect, target.bounds, source.bitmap, source_rect);
+    } else {
+        stretch_copy(target.window, target_rect, target.bounds, source.window, source_rect);
+    }
     PresentationSpace* to = find_ps(hpsTarget);
-    if (to->kind == PresentationSpace::Kind::Window &&
+    if (result == GPI_OK && to->kind == PresentationSpace::Kind::Window &&
         find_ps(hpsSource)->kind == PresentationSpace::Kind::Memory)
         to->drew_bitmap = true;
-    return GPI_OK;
+    return result;
 }
 
 }  // namespace
@@ -65,11 +140,14 @@ LONG BitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL* aptl, LONG 
 BOOL GpiErase(HPS hps)
 {
     BOOL ok = FALSE;
-    Surface surface;
-    RECTL clip;
-    if (ps_target(hps, &surface, &clip)) {
+    Pels pels;
+    if (PelsOf(hps, &pels)) {
         PresentationSpace* ps = find_ps(hps);
-        Fill(surface.sub(clip), ps->background);
+        if (pels.packed) {
+            Fill(pels.bitmap, pels.bounds, ps->background);
+        } else {
+            Fill(pels.window.sub(pels.bounds), ps->background);
+        }
         ok = TRUE;
     }
     LX_TRACE("GpiErase", ok, hps);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/gpi/packed_pels.h"
 #include "platform/gpi/pel_buffer.h"
 #include "platform/gpi/window_ps.h"
 #include "platform/os2.h"
@@ -26,13 +27,17 @@ struct PresentationSpace {
     uint32_t background = kDefaultBackground;
 };
 
+// Of the device's format, one plane of 32 bits a pel (0x00RRGGBB), its pels kept packed.
 struct DeviceBitmap {
     PelBuffer pels;
     int32_t cx = 0;
     int32_t cy = 0;
     HPS hpsSelectedIn = 0;
 
-    Surface surface() const { return Surface{pels.data(), cx, cy, cx}; }
+    PackedPels packed() const
+    {
+        return PackedPels{pels.data(), cx, cy, static_cast<ptrdiff_t>(packed_stride(cx))};
+    }
 };
 
 inline constexpr uint64_t kMaxBitmapPels = uint64_t{1} << 28;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/parallel.h"
+#include "platform/release_at_wait.h"
 
 namespace lx::gpi {
 
@@ -14,9 +15,7 @@ PelBuffer::~PelBuffer()
 }
 
 PelBuffer::PelBuffer(PelBuffer&& other) noexcept
-    : pels_(std::exchange(other.pels_, nullptr)),
-      count_(std::exchange(other.count_, 0)),
-      bytes_(std::exchange(other.bytes_, 0))
+    : data_(std::exchange(other.data_, nullptr)), bytes_(std::exchange(other.bytes_, 0))
 {
 }
 
@@ -24,33 +23,30 @@ PelBuffer& PelBuffer::operator=(PelBuffer&& other) noexcept
 {
     if (this != &other) {
         release();
-        pels_ = std::exchange(other.pels_, nullptr);
-        count_ = std::exchange(other.count_, 0);
+        data_ = std::exchange(other.data_, nullptr);
         bytes_ = std::exchange(other.bytes_, 0);
     }
     return *this;
 }
 
-PelBuffer PelBuffer::allocate(size_t pels)
+PelBuffer PelBuffer::allocate(size_t bytes)
 {
     PelBuffer buffer;
-    if (pels == 0 || pels > SIZE_MAX / sizeof(uint32_t)) return buffer;
-    size_t bytes = pels * sizeof(uint32_t);
+    if (bytes == 0 || bytes > SIZE_MAX / 2) return buffer;
     void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) return buffer;
     madvise(p, bytes, MADV_NOHUGEPAGE);
-    buffer.pels_ = static_cast<uint32_t*>(p);
-    buffer.count_ = pels;
+    buffer.data_ = static_cast<uint8_t*>(p);
     buffer.bytes_ = bytes;
     return buffer;
 }
 
 void PelBuffer::release()
 {
-    if (pels_ && bytes_ >= lx::kPagesOnWorkersBytes) lx::release_pages(pels_, lx::whole_pages(bytes_));
-    if (pels_) munmap(pels_, bytes_);
-    pels_ = nullptr;
-    count_ = 0;
+    // Back to the host at the next wait for input: the picture that replaces this one is on screen
+    // first. Until then no bitmap made meanwhile can be given these pages.
+    if (data_) lx::unmap_at_wait(data_, lx::whole_pages(bytes_));
+    data_ = nullptr;
     bytes_ = 0;
 }
 

@@ -1,5 +1,5 @@
-// Pel memory of device bitmaps: anonymous mappings of ordinary pages. Huge pages were measured to
-// make the first touch of a fresh bitmap slower here, not faster: each is cleared whole, and on a
+// Pel memory of device bitmaps (packed_pels.h): anonymous mappings of ordinary pages. Huge pages were
+// measured to make the first touch of a fresh bitmap slower here, not faster: each is cleared whole, and on a
 // virtual machine a fresh one is often a host fault too (on 2 CPUs, setting the rows of an 8192 x 8192
 // bitmap took 150-195 ms with huge pages against 115-130). Pages are not faulted in here: setting
 // the bits does that on worker threads, each band cleared just before it is written.
@@ -20,16 +20,15 @@ public:
     PelBuffer& operator=(const PelBuffer&) = delete;
 
     // An empty buffer when the host refuses the memory; contents are zero.
-    static PelBuffer allocate(size_t pels);
+    static PelBuffer allocate(size_t bytes);
 
-    uint32_t* data() const { return pels_; }
-    size_t size() const { return count_; }
-    explicit operator bool() const { return pels_ != nullptr; }
+    uint8_t* data() const { return data_; }
+    size_t size() const { return bytes_; }
+    explicit operator bool() const { return data_ != nullptr; }
 
 private:
     void release();
-    uint32_t* pels_ = nullptr;
-    size_t count_ = 0;
+    uint8_t* data_ = nullptr;
     size_t bytes_ = 0;
 };
 

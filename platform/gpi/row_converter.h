@@ -1,5 +1,6 @@
 // Rows of the 1.x bitmap layout (one plane; 1, 4, 8 or 24 bits per pel; leftmost pel in the most
-// significant bits; rows padded to 4 bytes) turned into device pels through lookup tables.
+// significant bits; rows padded to 4 bytes) turned into a bitmap's packed pels (packed_pels.h):
+// 24-bit rows are copied as they are, the others go through lookup tables.
 #pragma once
 
 #include <array>
@@ -20,14 +21,14 @@ class RowConverter {
 public:
     // `info` must be of a convertible format with its whole colour table readable.
     explicit RowConverter(const BITMAPINFO& info);
-    // Converts the first `cx` pels of `source` into `target`.
-    void convert(const BYTE* source, uint32_t* target, uint32_t cx) const;
+    // Converts the first `cx` pels of `source` into the packed row `target`; nothing past the
+    // row's 3 * cx bytes is read or written.
+    void convert(const BYTE* source, uint8_t* target, uint32_t cx) const;
 
 private:
-    void convert_1(const BYTE* source, uint32_t* target, uint32_t cx) const;
-    void convert_4(const BYTE* source, uint32_t* target, uint32_t cx) const;
-    void convert_8(const BYTE* source, uint32_t* target, uint32_t cx) const;
-    static void convert_24(const BYTE* source, uint32_t* target, uint32_t cx);
+    void convert_1(const BYTE* source, uint8_t* target, uint32_t cx) const;
+    void convert_4(const BYTE* source, uint8_t* target, uint32_t cx) const;
+    void convert_8(const BYTE* source, uint8_t* target, uint32_t cx) const;
 
     uint32_t bit_count_;
     std::array<uint32_t, 256> colours_{};                 // colour table entry -> device pel

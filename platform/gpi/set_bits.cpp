@@ -7,7 +7,6 @@
 #include "platform/trace.h"
 
 using namespace lx::gpi;
-using lx::Surface;
 
 namespace {
 
@@ -25,12 +24,12 @@ LONG SetRows(HPS hps, LONG lScanStart, LONG lScans, const BYTE* pbBuffer, const 
     uint32_t cx = std::min<uint32_t>(pbmi->cx, static_cast<uint32_t>(bitmap->cx));
     uint64_t row_bytes = source_row_bytes(pbmi->cx, pbmi->cBitCount);
     RowConverter converter(*pbmi);
-    Surface surface = bitmap->surface();
+    PackedPels pels = bitmap->packed();
     // Bands of rows on worker threads: most of the time goes to the first touch of the bitmap's
     // fresh pages, which the kernel then clears on several CPUs at once, a few rows at a time just
     // before they are written.
     size_t grain = std::max<size_t>(1, lx::kRowsGrainPels / std::max<uint32_t>(cx, 1));
-    size_t stride_bytes = static_cast<size_t>(surface.stride) * sizeof(uint32_t);
+    size_t stride_bytes = static_cast<size_t>(pels.stride);
     size_t band = std::max<size_t>(1, lx::kPrefaultBand / stride_bytes);
     lx::parallel_for(
         static_cast<size_t>(rows), grain,
@@ -38,11 +37,10 @@ LONG SetRows(HPS hps, LONG lScanStart, LONG lScans, const BYTE* pbBuffer, const 
             for (size_t b = first; b < end; b += band) {
                 size_t stop = std::min(end, b + band);
                 // Rows go downwards in memory: the band's last row is its lowest address.
-                lx::prefault(surface.row(lScanStart + static_cast<LONG>(stop - 1)),
-                             (stop - b) * stride_bytes);
+                lx::prefault(pels.row(lScanStart + static_cast<LONG>(stop - 1)), (stop - b) * stride_bytes);
                 for (size_t r = b; r < stop; ++r)
-                    converter.convert(pbBuffer + r * row_bytes,
-                                      surface.row(lScanStart + static_cast<LONG>(r)), cx);
+                    converter.convert(pbBuffer + r * row_bytes, pels.row(lScanStart + static_cast<LONG>(r)),
+                                      cx);
             }
         },
         lx::kPageWorkers);

@@ -2,12 +2,25 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include <emmintrin.h>
 
 namespace lx::gpi {
 namespace {
+
+// Reading the pels of a source row: 32-bit pels, or a bitmap's packed ones.
+struct WholePels {
+    using Row = const uint32_t*;
+    static uint32_t at(Row row, size_t i) { return row[i]; }
+    static const void* address(Row row, size_t i) { return row + i; }
+};
+struct Packed {
+    using Row = const uint8_t*;
+    static uint32_t at(Row row, size_t i) { return PackedPels::load_pel(row + 3 * i); }
+    static const void* address(Row row, size_t i) { return row + 3 * i; }
+};
 
 // Targets of more bytes than this are written with streaming stores.
 constexpr size_t kStreamingBytes = size_t{16} << 20;
@@ -62,14 +75,15 @@ void map_axis(int64_t t0, int64_t t1, int64_t s0, int64_t s1, int64_t v0, int64_
 
 // One target row from one source row through the column table. The next source row is prefetched
 // along the way, one cache line every `prefetch_every` target pels.
-void gather_row(uint32_t* target, const uint32_t* source, const int32_t* columns, size_t count,
-                const uint32_t* next_source, size_t prefetch_every)
+template <class Pels>
+void gather_row(uint32_t* target, typename Pels::Row source, const int32_t* columns, size_t count,
+                typename Pels::Row next_source, size_t prefetch_every)
 {
     size_t i = 0;
     while (i < count) {
         size_t end = std::min(count, i + prefetch_every);
-        if (next_source) __builtin_prefetch(next_source + columns[i]);
-        for (; i < end; ++i) target[i] = source[columns[i]];
+        if (next_source) __builtin_prefetch(Pels::address(next_source, static_cast<size_t>(columns[i])));
+        for (; i < end; ++i) target[i] = Pels::at(source, static_cast<size_t>(columns[i]));
     }
 }
 
@@ -95,11 +109,12 @@ void make_runs(const std::vector<int32_t>& columns, ColumnRuns& runs)
 
 // One target row of an enlargement, a run at a time: each run is written eight pels at a go and
 // the next run overwrites what went past it, so `target` needs 8 pels of room past the row.
-void expand_row(uint32_t* target, const uint32_t* source, const ColumnRuns& runs)
+template <class Pels>
+void expand_row(uint32_t* target, typename Pels::Row source, const ColumnRuns& runs)
 {
-    const uint32_t* from = source + runs.first;
+    size_t from = static_cast<size_t>(runs.first);
     for (uint32_t length : runs.lengths) {
-        __m128i pel = _mm_set1_epi32(static_cast<int>(*from++));
+        __m128i pel = _mm_set1_epi32(static_cast<int>(Pels::at(source, from++)));
         uint32_t* end = target + length;
         do {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(target), pel);
@@ -111,7 +126,8 @@ void expand_row(uint32_t* target, const uint32_t* source, const ColumnRuns& runs
 }
 
 // The next source row that differs from that of target row i, walking down; nullptr at the end.
-const uint32_t* next_source_row(const Surface& source, const AxisMap& rows, size_t i)
+template <class Source>
+auto next_source_row(const Source& source, const AxisMap& rows, size_t i) -> decltype(source.row(0))
 {
     for (size_t k = i; k-- > 0;)
         if (rows.source[k] != rows.source[i]) return source.row(rows.source[k]);
@@ -140,9 +156,8 @@ void stream_row(uint32_t* target, const uint32_t* source, size_t count)
     for (; i < count; ++i) target[i] = source[i];
 }
 
-}  // namespace
-
-void stretch_copy(const Surface& target, const RECTL& target_rect, const RECTL& clip, const Surface& source,
+template <class Pels, class Source>
+void stretch_rows(const Surface& target, const RECTL& target_rect, const RECTL& clip, const Source& source,
                   const RECTL& source_rect)
 {
     if (!target.top || !source.top) return;
@@ -175,7 +190,7 @@ void stretch_copy(const Surface& target, const RECTL& target_rect, const RECTL& 
     bool enlarging = source_span < target_span;
     static thread_local std::vector<uint32_t> scratch;
     static thread_local ColumnRuns runs;
-    if (!identity) scratch.resize(count + 8);
+    if (!identity || !std::is_same_v<Pels, WholePels>) scratch.resize(count + 8);
     if (enlarging) make_runs(columns.source, runs);
     const uint32_t* previous = nullptr;
     int32_t previous_source = -1;
@@ -186,15 +201,20 @@ void stretch_copy(const Surface& target, const RECTL& target_rect, const RECTL& 
         const uint32_t* from;
         if (source_row == previous_source) {
             from = previous;
+        } else if (identity && std::is_same_v<Pels, WholePels>) {
+            from =
+                reinterpret_cast<const uint32_t*>(Pels::address(source.row(source_row), size_t(column[0])));
         } else if (identity) {
-            from = source.row(source_row) + column[0];
+            unpack_row(static_cast<const uint8_t*>(Pels::address(source.row(source_row), size_t(column[0]))),
+                       scratch.data(), count);
+            from = scratch.data();
         } else if (enlarging) {
-            expand_row(scratch.data(), source.row(source_row), runs);
+            expand_row<Pels>(scratch.data(), source.row(source_row), runs);
             from = scratch.data();
         } else {
             uint32_t* into = streaming ? scratch.data() : out;
-            gather_row(into, source.row(source_row), column, count, next_source_row(source, rows, i),
-                       prefetch_every);
+            gather_row<Pels>(into, source.row(source_row), column, count, next_source_row(source, rows, i),
+                             prefetch_every);
             from = into;
         }
         if (streaming) {
@@ -206,6 +226,20 @@ void stretch_copy(const Surface& target, const RECTL& target_rect, const RECTL& 
         previous_source = source_row;
     }
     if (streaming) _mm_sfence();
+}
+
+}  // namespace
+
+void stretch_copy(const Surface& target, const RECTL& target_rect, const RECTL& clip, const Surface& source,
+                  const RECTL& source_rect)
+{
+    stretch_rows<WholePels>(target, target_rect, clip, source, source_rect);
+}
+
+void stretch_copy(const Surface& target, const RECTL& target_rect, const RECTL& clip,
+                  const PackedPels& source, const RECTL& source_rect)
+{
+    stretch_rows<Packed>(target, target_rect, clip, source, source_rect);
 }
 
 }  // namespace lx::gpi

@@ -2,6 +2,7 @@
 // own. Target pel d of a span of D pels takes source pel floor((2d + 1) * S / 2D) of a span of S.
 #pragma once
 
+#include "platform/gpi/packed_pels.h"
 #include "platform/surface.h"
 
 namespace lx::gpi {
@@ -11,5 +12,8 @@ namespace lx::gpi {
 // Rectangles are PM coordinates of their own surface, upper-right edges exclusive.
 void stretch_copy(const Surface& target, const RECTL& target_rect, const RECTL& clip, const Surface& source,
                   const RECTL& source_rect);
+// The same from a bitmap's packed pels.
+void stretch_copy(const Surface& target, const RECTL& target_rect, const RECTL& clip,
+                  const PackedPels& source, const RECTL& source_rect);
 
 }  // namespace lx::gpi

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/gpi/packed_pels.h"
 #include "platform/os2.h"
 #include "platform/surface.h"
 
@@ -19,8 +20,11 @@ void destroy_window_ps(HPS hps);
 // put a picture on display, not only drawing of its own.
 bool window_ps_drew_bitmap(HPS hps);
 
-// What a presentation space draws on: a window's pels, or the bitmap selected into a memory PS.
-// False for a handle that names no PS, or a memory PS with no bitmap selected.
+// What a window's presentation space draws on: the window's pels. False for a handle that names no
+// window PS.
 bool ps_target(HPS hps, Surface* surface, RECTL* clip);
+// The pels of the bitmap selected into a memory PS. False for a handle that names no memory PS, or
+// one with no bitmap selected.
+bool ps_bitmap(HPS hps, PackedPels* pels);
 
 }  // namespace lx::gpi

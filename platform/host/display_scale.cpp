@@ -1,6 +1,7 @@
 #include "platform/host/display_scale.h"
 
 #include <SDL2/SDL.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
 
@@ -12,7 +13,9 @@
 #include <cstring>
 #include <string>
 
+#include "platform/host/host_state.h"
 #include "platform/host/video.h"
+#include "platform/host/x11_display.h"
 
 namespace lx::host {
 namespace {
@@ -47,13 +50,28 @@ std::string printable(std::string_view s)
     return out;
 }
 
-// The RESOURCE_MANAGER property of the default screen's root, as the server holds it now.
+// The RESOURCE_MANAGER property of the default screen's root, as the server holds it now: read
+// through the connection of the first window, one round trip, or else a connection of its own.
 std::string x_resources()
 {
     std::string text;
-    if (Display* d = XOpenDisplay(nullptr)) {
-        if (const char* r = XResourceManagerString(d)) text = r;
-        XCloseDisplay(d);
+    Display* d = state().windows.empty() ? nullptr : x11_display(state().windows.front());
+    if (!d) {
+        if (Display* own = XOpenDisplay(nullptr)) {
+            if (const char* r = XResourceManagerString(own)) text = r;
+            XCloseDisplay(own);
+        }
+        return text;
+    }
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, RootWindow(d, 0), XA_RESOURCE_MANAGER, 0, 1 << 24, False, XA_STRING, &type,
+                           &format, &count, &after, &data) == Success &&
+        data) {
+        if (type == XA_STRING && format == 8) text.assign(reinterpret_cast<const char*>(data), count);
+        XFree(data);
     }
     return text;
 }

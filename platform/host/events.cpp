@@ -19,6 +19,7 @@
 #include "platform/host/quit_signal.h"
 #include "platform/host/video.h"
 #include "platform/host/x11_display.h"
+#include "platform/release_at_wait.h"
 
 namespace lx::host {
 namespace {
@@ -277,14 +278,17 @@ bool sleep_for_input(_XDisplay* d, int timeout_ms)
 // the termination signals and, while the accessibility bridge is active, the bridge's GLib
 // sources. Elsewhere (the tests' offscreen driver, Wayland) SDL waits, with its own handling of
 // the signals, or the bridge's sources are served in short steps. Returns false early when the
-// bridge answered a request.
+// bridge answered a request. Before it sleeps, memory that platform calls left for the wait goes
+// back to the host.
 bool wait_for_sdl_event(SDL_Event* s, int timeout_ms)
 {
     _XDisplay* d = x_connection();
     if (!d && !a11y::active()) {
         take_quit_signal();  // installed, but no window has shown the connection yet
+        if (SDL_PollEvent(s)) return true;
+        if (timeout_ms == 0) return false;
+        release_before_wait();
         if (timeout_ms < 0) return SDL_WaitEvent(s) != 0;
-        if (timeout_ms == 0) return SDL_PollEvent(s) != 0;
         return SDL_WaitEventTimeout(s, timeout_ms) != 0;
     }
     if (a11y::active()) a11y::report_pending();
@@ -296,6 +300,9 @@ bool wait_for_sdl_event(SDL_Event* s, int timeout_ms)
         if (take_queued(s)) return true;
         int left = -1;
         if (timeout_ms > 0) left = std::max(0, timeout_ms - static_cast<int>(ticks() - start));
+        // Memory that calls left for this wait goes back before it sleeps: what they drew is on
+        // screen by now.
+        if (left != 0) release_before_wait();
         if (sleep_for_input(d, left) || left == 0) return take_queued(s);
     }
 }
@@ -306,8 +313,10 @@ bool next_event(Event* e, int timeout_ms)
 {
     if (!video_available()) {
         // Nothing to wait on: a short sleep keeps a waiting loop from spinning.
-        if (timeout_ms != 0)
+        if (timeout_ms != 0) {
+            release_before_wait();
             SDL_Delay(static_cast<Uint32>(timeout_ms < 0 || timeout_ms > 10 ? 10 : timeout_ms));
+        }
         return false;
     }
     SDL_Event s;

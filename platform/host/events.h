@@ -43,7 +43,8 @@ struct Event {
 
 // The one wait for input of the thread: the next host event, waiting up to timeout_ms for one
 // (0: does not wait, negative: waits until one comes). Without a display it sleeps (10 ms at
-// most) and returns false. Every source of host input is to be served from here.
+// most) and returns false. Every source of host input is to be served from here, and memory left
+// for the wait (release_at_wait.h) is handed back here before it sleeps.
 bool next_event(Event* e, int timeout_ms);
 // Modifier and button state as the events seen so far left it.
 USHORT modifier_flags();

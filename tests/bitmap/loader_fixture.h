@@ -90,11 +90,11 @@ protected:
     // The loaded bitmap's pels, top row first.
     static std::vector<uint32_t> Pels(HBITMAP hbm)
     {
-        lx::Surface s;
-        RECTL clip;
-        if (GpiSetBitmap(hpsMemory, hbm) == HBM_ERROR || !lx::gpi::ps_target(hpsMemory, &s, &clip)) return {};
+        lx::gpi::PackedPels s;
+        if (GpiSetBitmap(hpsMemory, hbm) == HBM_ERROR || !lx::gpi::ps_bitmap(hpsMemory, &s)) return {};
         std::vector<uint32_t> pels;
-        for (int32_t y = s.cy - 1; y >= 0; --y) pels.insert(pels.end(), s.row(y), s.row(y) + s.cx);
+        for (int32_t y = s.cy - 1; y >= 0; --y)
+            for (int32_t x = 0; x < s.cx; ++x) pels.push_back(s.pel(x, y));
         return pels;
     }
 

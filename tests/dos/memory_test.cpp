@@ -10,6 +10,7 @@
 
 #include "platform/dos/testing.h"
 #include "platform/os2.h"
+#include "platform/release_at_wait.h"
 
 namespace {
 
@@ -128,6 +129,7 @@ TEST(HugeMemoryTest, FailedAllocationIsAnErrorResult)
     ASSERT_GE(child, 0);
     if (child == 0) {
         lx::dos::reset_for_tests("", "/");  // no mapping kept from earlier tests
+        lx::release_before_wait();          // nor one left for the next wait
         rlimit limit{256u << 20, 256u << 20};
         setrlimit(RLIMIT_AS, &limit);
         SEL sel = 0;
@@ -154,7 +156,8 @@ static size_t Resident()
 }
 
 // A large block is resident as soon as it is allocated (its pages are faulted in at once), zero,
-// and gives its memory back when freed: nothing of it is kept for a next block.
+// and gives its memory back once freed, by the next wait for input: nothing of it is kept for a
+// next block.
 TEST(HugeMemoryTest, LargeBlocksAreResidentWhileAllocatedOnly)
 {
 #if defined(__SANITIZE_THREAD__)
@@ -173,5 +176,8 @@ TEST(HugeMemoryTest, LargeBlocksAreResidentWhileAllocatedOnly)
         p[0] = 1;
     }
     ASSERT_EQ(DosFreeSeg(sel), 0);
+    EXPECT_GE(lx::bytes_waiting_for_release(), bytes);
+    lx::release_before_wait();  // what the wait for input does before it sleeps
+    EXPECT_EQ(lx::bytes_waiting_for_release(), 0u);
     EXPECT_LT(Resident(), before + bytes / 10);
 }

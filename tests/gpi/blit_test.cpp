@@ -22,9 +22,8 @@ struct PatternBitmap : MemoryPs {
     PatternBitmap(USHORT cx, USHORT cy)
     {
         select_new(cx, cy);
-        Surface s = surface();
         for (int32_t y = 0; y < cy; ++y)
-            for (int32_t x = 0; x < cx; ++x) s.row(y)[x] = SourcePel(x, y);
+            for (int32_t x = 0; x < cx; ++x) set_pel(x, y, SourcePel(x, y));
     }
 };
 
@@ -148,6 +147,22 @@ TEST(BitBlt, WithinOneBitmapReadsTheSourceAsItWasBefore)
     EXPECT_EQ(Stretch(bitmap.hps, bitmap.hps, 1, 0, 4, 1, 0, 0, 3, 1), GPI_OK);
     EXPECT_EQ(bitmap.pel(0, 0), SourcePel(0, 0));
     for (int32_t x = 1; x < 4; ++x) EXPECT_EQ(bitmap.pel(x, 0), SourcePel(x - 1, 0));
+}
+
+// Into another bitmap: the pels the copy reaches change, the rest keep their value.
+TEST(BitBlt, IntoABitmapChangesOnlyThePelsItReaches)
+{
+    PatternBitmap source(4, 4);
+    MemoryPs target;
+    ASSERT_NE(target.select_new(5, 3), 0u);
+    for (int32_t y = 0; y < 3; ++y)
+        for (int32_t x = 0; x < 5; ++x) target.set_pel(x, y, 0xabcdef);
+    EXPECT_EQ(Stretch(target.hps, source.hps, 1, 1, 5, 3, 0, 0, 2, 1), GPI_OK);  // 2 x 1 onto 4 x 2
+    for (int32_t y = 0; y < 3; ++y)
+        for (int32_t x = 0; x < 5; ++x) {
+            bool reached = x >= 1 && y >= 1;
+            EXPECT_EQ(target.pel(x, y), reached ? SourcePel((x - 1) / 2, 0) : 0xabcdefu) << x << "," << y;
+        }
 }
 
 TEST(BitBlt, RefusesBadArguments)

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <cstddef>
+#include <cstring>
+
 #include "platform/gpi/gpi_state.h"
+#include "platform/release_at_wait.h"
 #include "platform/trace.h"
 #include "tests/support/memory_ps.h"
 
@@ -165,7 +169,7 @@ TEST(DeviceBitmap, MemoryRefusedByTheHostIsAFailureNotAnAbort)
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_AS, &saved), 0);
     rlimit tight = saved;
-    tight.rlim_cur = rlim_t{512} << 20;  // less than the 1 GiB of a 2^28-pel bitmap
+    tight.rlim_cur = rlim_t{512} << 20;  // less than the 768 MiB of a 2^28-pel bitmap
     ASSERT_EQ(setrlimit(RLIMIT_AS, &tight), 0);
     BITMAPINFOHEADER header{12, 16384, 16384, 1, 32};
     HBITMAP hbm = GpiCreateBitmap(mem.hps, &header, 0, nullptr, nullptr);
@@ -192,4 +196,34 @@ TEST(GpiState, AResetReleasesEveryObjectAndEveryHandleGoesStale)
     EXPECT_NE(ps, 0u);
     EXPECT_TRUE(GpiDestroyPS(ps));
     EXPECT_EQ(DevCloseDC(fresh), 0u);
+}
+
+// A deleted bitmap's pels go back to the host at the next wait for input. Until then its pages stay
+// its own: a bitmap made at once is given other pages, and what it holds survives the release.
+TEST(DeviceBitmap, ABitmapMadeRightAfterADeleteNeverSharesItsPages)
+{
+    const USHORT side = 2048;  // 12 MiB: large enough to be left for the wait
+    const size_t bytes = lx::gpi::packed_stride(side) * side;
+    auto fill = [](const lx::gpi::PackedPels& p, uint8_t value) {
+        std::memset(p.top, value, size_t(p.stride) * p.cy);
+    };
+    lx::release_before_wait();
+    MemoryPs mem;
+    HBITMAP old = mem.select_new(side, side);
+    ASSERT_NE(old, 0u);
+    const uint8_t* old_pels = mem.pels().top;
+    fill(mem.pels(), 0x11);
+    ASSERT_EQ(GpiSetBitmap(mem.hps, 0), old);
+    ASSERT_TRUE(GpiDeleteBitmap(old));
+    EXPECT_GE(lx::bytes_waiting_for_release(), bytes);
+
+    HBITMAP fresh = mem.select_new(side, side);
+    ASSERT_NE(fresh, 0u);
+    lx::gpi::PackedPels pels = mem.pels();
+    EXPECT_TRUE(pels.top + bytes <= old_pels || old_pels + bytes <= pels.top);
+    fill(pels, 0x22);
+    lx::release_before_wait();
+    EXPECT_EQ(lx::bytes_waiting_for_release(), 0u);
+    for (int32_t y = 0; y < side; y += 97)
+        for (int32_t x = 0; x < side; x += 89) ASSERT_EQ(pels.pel(x, y), 0x222222u) << x << "," << y;
 }

@@ -149,7 +149,7 @@ TEST(SetBitmapBits, SetsOnlyTheRowsThatTheBitmapHas)
     const std::vector<BYTE> rows = {1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0, 10, 11, 12, 0};
     MemoryPs mem;
     mem.select_new(1, 3);
-    for (int32_t y = 0; y < 3; ++y) mem.surface().row(y)[0] = 0xabcdef;
+    for (int32_t y = 0; y < 3; ++y) mem.set_pel(0, y, 0xabcdef);
     EXPECT_EQ(GpiSetBitmapBits(mem.hps, 1, 1, rows.data(), AsInfo(info)), 1);
     EXPECT_EQ(mem.pel(0, 0), 0xabcdefu);
     EXPECT_EQ(mem.pel(0, 1), 0x030201u);
@@ -211,12 +211,13 @@ TEST(SetBitmapBits, LargeBitmapsSetEveryRowFromItsOwnSource)
         ASSERT_NE(mem.select_new(cx, cy), 0u);
         const LONG first = 3;
         EXPECT_EQ(GpiSetBitmapBits(mem.hps, first, cy, rows.data(), AsInfo(info)), cy - first);
-        lx::Surface s = mem.surface();
+        lx::gpi::PackedPels s = mem.pels();
         size_t wrong = 0;
         for (uint32_t y = 0; y < cy; ++y) {
             for (uint32_t x = 0; x < cx; ++x) {
                 uint32_t want = y < uint32_t(first) ? 0u : expected(x, y - first);
-                if (s.row(int32_t(y))[x] != want && wrong++ < 5) ADD_FAILURE() << "pel " << x << "," << y;
+                if (s.pel(int32_t(x), int32_t(y)) != want && wrong++ < 5)
+                    ADD_FAILURE() << "pel " << x << "," << y;
             }
         }
         EXPECT_EQ(wrong, 0u);

@@ -2,7 +2,10 @@
 // with the dialog answered from its WM_INITDLG and the platform calls recorded.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -10,6 +13,8 @@
 
 #include "common/lantorix.h"
 #include "platform/dos/testing.h"
+#include "platform/gpi/packed_pels.h"
+#include "platform/release_at_wait.h"
 #include "platform/resources.h"
 #include "platform/trace.h"
 #include "platform/win/internal.h"
@@ -102,6 +107,15 @@ protected:
     {
         QMSG qmsg;
         while (WinPeekMsg(hab, &qmsg, 0, 0, 0, PM_REMOVE)) WinDispatchMsg(hab, &qmsg);
+    }
+    // Runs the message loop until it has waited once for input, as an idle program does.
+    void WaitOnce()
+    {
+        const USHORT kTimer = 77;
+        lx::win::start_timer(client, kTimer, 1);
+        QMSG qmsg;
+        while (WinGetMsg(hab, &qmsg, 0, 0, 0) && qmsg.msg != WM_TIMER) WinDispatchMsg(hab, &qmsg);
+        lx::win::stop_timer(client, kTimer);
     }
     std::string Title() const
     {
@@ -236,6 +250,44 @@ TEST_F(OpenCommandTest, FailureAfterTheLoadersSelectionReleasesTheBitmapShownBef
     EXPECT_EQ(Title(), "C:\\PICS\\BLUE.BMP");
     EXPECT_TRUE(Called(calls, "GpiErase"));
     EXPECT_TRUE(GpiDeleteBitmap(hbmDecoy));  // the loader deselected it; it is ours
+}
+
+// Resident memory of this process in bytes.
+size_t Resident()
+{
+    long pages = 0, resident = 0;
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+    return size_t(resident) * size_t(sysconf(_SC_PAGESIZE));
+}
+
+// A load leaves the memory that it and the Open command free (the file's block, the bitmap that
+// the new one replaces) for the next wait for input: it is still resident when the new picture is
+// painted, and back with the host once the program has waited, leaving the bitmap on display.
+TEST_F(OpenCommandTest, MemoryFreedByALoadIsBackAfterTheNextWait)
+{
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizer keeps memory of its own resident for every worker thread";
+#endif
+    const uint16_t side = 2048;
+    const size_t bitmap = lx::gpi::packed_stride(side) * side, block = size_t{side} * side * 3;
+    tree.add("c/pics/first.bmp", lx::test::Os2Bitmap24(side, side, 0x102030));
+    tree.add("c/pics/second.bmp", lx::test::Os2Bitmap24(side, side, 0x405060));
+    Open(TypeAndOpen("first.bmp"));
+    ASSERT_NE(hbmCurrent, 0u);
+    WaitOnce();
+    EXPECT_EQ(lx::bytes_waiting_for_release(), 0u);
+    size_t before = Resident();
+
+    Open(TypeAndOpen("second.bmp"));
+    ASSERT_NE(hbmCurrent, 0u);
+    EXPECT_GE(lx::bytes_waiting_for_release(), bitmap + block);
+    EXPECT_GE(Resident(), before + (bitmap + block) * 9 / 10);
+    WaitOnce();
+    EXPECT_EQ(lx::bytes_waiting_for_release(), 0u);
+    EXPECT_LT(Resident(), before + block / 4);
 }
 
 // A dialog that cannot be built (WinDlgBox gives DID_ERROR) chose nothing: the name left in

@@ -39,14 +39,15 @@ struct MemoryPs {
         if (previous != 0 && previous != HBM_ERROR) GpiDeleteBitmap(previous);
         return hbm;
     }
-    lx::Surface surface() const
+    // The selected bitmap's pels.
+    gpi::PackedPels pels() const
     {
-        lx::Surface s;
-        RECTL clip;
-        gpi::ps_target(hps, &s, &clip);
-        return s;
+        gpi::PackedPels p;
+        gpi::ps_bitmap(hps, &p);
+        return p;
     }
-    uint32_t pel(int32_t x, int32_t y) const { return surface().row(y)[x]; }
+    uint32_t pel(int32_t x, int32_t y) const { return pels().pel(x, y); }
+    void set_pel(int32_t x, int32_t y, uint32_t pel) const { pels().set_pel(x, y, pel); }
 };
 
 }  // namespace lx::test
