@@ -84,7 +84,7 @@ public:
             d->labelled_by = Node{kLabel};
             d->extents = Rect{150, 60, 200, 16};
         } else if (n == Node{kList}) {
-            d->role = Role::list;
+            d->role = Role::list_box;
             d->interfaces = Interface::selection;
             d->states |= State::manages_descendants;
         } else if (n.window == kList && n.item >= 0 && n.item < kItems) {
@@ -124,6 +124,12 @@ public:
         selected = select ? index : -1;
         return true;
     }
+    std::optional<Node> active_descendant(const Node& n) override
+    {
+        if (n != Node{kList}) return std::nullopt;
+        return Node{kList, current};
+    }
+    int current = 0;
 };
 
 class AccessibleTest : public ::testing::Test {
