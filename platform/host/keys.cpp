@@ -50,8 +50,8 @@ constexpr KeyName kKeys[] = {
 
 // The keypad without Num Lock moves and edits as the keys it doubles; with it, it types.
 constexpr KeyName kKeypad[] = {
-    {SDLK_KP_0, VK_INSERT}, {SDLK_KP_1, VK_END},    {SDLK_KP_2, VK_DOWN},     {SDLK_KP_3, VK_PAGEDOWN},
-    {SDLK_KP_4, VK_LEFT},   {SDLK_KP_6, VK_RIGHT},  {SDLK_KP_7, VK_HOME},     {SDLK_KP_8, VK_UP},
+    {SDLK_KP_0, VK_INSERT}, {SDLK_KP_1, VK_END},         {SDLK_KP_2, VK_DOWN}, {SDLK_KP_3, VK_PAGEDOWN},
+    {SDLK_KP_4, VK_LEFT},   {SDLK_KP_6, VK_RIGHT},       {SDLK_KP_7, VK_HOME}, {SDLK_KP_8, VK_UP},
     {SDLK_KP_9, VK_PAGEUP}, {SDLK_KP_PERIOD, VK_DELETE},
 };
 

@@ -317,7 +317,8 @@ std::optional<HWND> caption_of(HWND text)
         t = t.substr(0, t.find_last_not_of(' ') + 1);
         RECTL r = s->place();
         bool same_row = r.yBottom < c.yTop && r.yTop > c.yBottom;
-        if (same_row && !t.empty() && t.back() == ':' && r.xRight <= c.xLeft && (!caption || r.xRight > caption_x)) {
+        if (same_row && !t.empty() && t.back() == ':' && r.xRight <= c.xLeft &&
+            (!caption || r.xRight > caption_x)) {
             caption = h;
             caption_x = r.xRight;
         }

@@ -136,8 +136,11 @@ public:
         d.states |= a11y::State::focusable;
         bool is_default = button_shows_default(hwnd);
         if (is_default) d.states |= a11y::State::is_default;
-        const char* key = WinQueryWindowUShort(hwnd, QWS_ID) == DID_CANCEL ? "Escape" : is_default ? "Return" : "";
-        d.actions.push_back(a11y::Action{"click", "Clicks the button", *key ? std::string(";;") + key : std::string()});
+        const char* key = WinQueryWindowUShort(hwnd, QWS_ID) == DID_CANCEL ? "Escape"
+                          : is_default                                     ? "Return"
+                                                                           : "";
+        d.actions.push_back(
+            a11y::Action{"click", "Clicks the button", *key ? std::string(";;") + key : std::string()});
     }
 
     bool act(HWND hwnd, const a11y::Node&, int action) const override

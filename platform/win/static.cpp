@@ -157,7 +157,8 @@ private:
         HWND parent = WinQueryWindow(hwnd, QW_PARENT, FALSE);
         d.description_for.push_back(a11y::Node{parent});
         for (size_t i = 0, n = child_count(parent); i < n; ++i) {
-            if (HWND c = child_at(parent, i); is_class(c, WC_LISTBOX)) d.description_for.push_back(a11y::Node{c});
+            if (HWND c = child_at(parent, i); is_class(c, WC_LISTBOX))
+                d.description_for.push_back(a11y::Node{c});
         }
     }
 };
