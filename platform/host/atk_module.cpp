@@ -230,8 +230,9 @@ void focus_moved(const Node& node)
 {
     ModuleState& s = module_state();
     if (!s.active || node == s.focused) return;
-    report_pending();  // a list's current item is one of its new children
     Node old = s.focused;
+    s.focused = kApplication;  // what the keyboard leaves is not told focused again
+    report_pending();          // a list's current item is one of its new children
     s.focused = node;
     if (AtkObject* o = cached(old); o && old != kApplication)
         atk_object_notify_state_change(o, ATK_STATE_FOCUSED, FALSE);
