@@ -7,7 +7,8 @@
 //     chooser starts in its file list: no peer).
 //   orca-arrow-N: Down in the file list to the next item's utterance.
 // The floor is Orca's own path from a key to speech: the echo of the same keys (key echo on). Each
-// variant runs in a session of its own (orca_driver.py), every utterance of ours checked.
+// variant runs in a session of its own (orca_driver.py), every utterance of ours checked; a peer's
+// step that Orca did not read as expected is left out and noted.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,7 +55,9 @@ bool Drive(const std::string& who, const std::string& dir, int entries)
         words >> tag >> name >> ms;
         if (tag == "RESULT")
             g_measures["orca-" + name + "-" + std::to_string(entries) + "/" + who].push_back(ms);
-        if (tag == "FAILED") std::printf("orca: %s (%s): %s\n", who.c_str(), dir.c_str(), line.c_str() + 7);
+        if (tag == "FAILED" || tag == "MISSED")
+            std::printf("orca: %s (%s) %s: %s\n", who.c_str(), dir.c_str(),
+                        tag == "FAILED" ? "failed" : "missed", line.c_str() + tag.size() + 1);
     }
     std::filesystem::remove_all(home);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;

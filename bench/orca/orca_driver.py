@@ -8,6 +8,7 @@ to the echo of the same keys, Orca's own path from a key to speech). Prints one 
     RESULT CASE MS
 CASE: dialog (the key that opens the Open-file dialog to its first utterance), tab (Tab into the
 file list), arrow (Down in the file list). What ours says is checked: a wrong utterance fails.
+LX_ORCA_SAID=1 also prints what was said at each measure.
 """
 import os
 import subprocess
@@ -34,18 +35,33 @@ def first_after(began, limit=30):
     return None, None
 
 
-def measure(case, keys, expect=None):
+def said_since(began):
+    return " | ".join(t for at, t in session.lines()[session.read:] if at >= began)
+
+
+def measure(case, keys, expect):
+    """The time from the keys to the first utterance, once Orca has said `expect` (and then been
+    quiet): what ours says is checked; a peer that does not say it leaves the measure out."""
     session.quiet(0.5, 60)
     began = orca_session.now()
     subprocess.run(["xdotool", "key", *keys], check=True)
     ms, text = first_after(began)
+    try:
+        session.wait(lambda: expect in said_since(began), 60, repr(expect))
+    except TimeoutError:
+        ms = None
+    said = said_since(began)
+    session.quiet(0.5, 60)
     if ms is None:
-        failed.append("%s: nothing said" % case)
+        what = "%s: %r not in %r" % (case, expect, said)
+        if who == "gtk":
+            print("MISSED " + what, flush=True)
+        else:
+            failed.append(what)
         return
-    said = " | ".join(t for _, t in session.quiet(0.5, 60))
-    if who == "ours" and expect and expect not in said:
-        failed.append("%s: %r not in %r" % (case, expect, said))
     print("RESULT %s %.1f" % (case, ms), flush=True)
+    if os.environ.get("LX_ORCA_SAID"):
+        print("SAID %s %s" % (case, said), flush=True)
 
 
 def ours():
@@ -60,7 +76,7 @@ def ours():
         measure("tab", ["Tab"], "Files")
         subprocess.run(["xdotool", "key", "Down"], check=True)  # selects the first: nothing to say
         for i in range(1, 4):
-            measure("arrow", ["Down"], names[i])
+            measure("arrow", ["Down"], names[i] + ".")
         session.quiet(0.5, 60)
         subprocess.run(["xdotool", "key", "Escape"], check=True)
         time.sleep(0.5)
@@ -69,11 +85,12 @@ def ours():
 def gtk():
     session.spawn(["/usr/bin/python3", os.path.join(here, "gtk_peer.py"), directory], "peer.out")
     session.wait(lambda: session.lines()[session.read:], 20, "the GTK window")
+    count = len(os.listdir(directory))
     for r in range(repetitions):
-        measure("dialog", ["o"])
-        session.quiet(1.5, 60)  # the chooser reads the directory in the background
-        for i in range(3):
-            measure("arrow", ["Down"])
+        # Its file list, a table, tells each row's place: "1 of 10000".
+        measure("dialog", ["o"], " of %d" % count)
+        for i in range(2, 5):
+            measure("arrow", ["Down"], "%d of %d" % (i, count))
         subprocess.run(["xdotool", "key", "Escape"], check=True)
         time.sleep(0.5)
 
