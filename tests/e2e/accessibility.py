@@ -151,8 +151,14 @@ pyatspi.Registry.registerEventListener(lambda e: events.append((str(e.type), e.s
                                        "window:activate", "object:active-descendant-changed",
                                        "object:property-change:accessible-name", "object:state-changed:defunct",
                                        "object:text-caret-moved", "object:text-selection-changed")
-pyatspi.Registry.registerKeystrokeListener(lambda e: keystrokes.append((e.id, e.event_string)) and False,
-                                           mask=pyatspi.allModifiers(), kind=(pyatspi.KEY_PRESSED_EVENT,))
+
+
+def keystroke(e):
+    keystrokes.append((e.id, e.event_string))
+    return False  # not kept: the program has the key too
+
+
+pyatspi.Registry.registerKeystrokeListener(keystroke, mask=pyatspi.allModifiers(), kind=(pyatspi.KEY_PRESSED_EVENT,))
 
 
 def heard(kind, source=None):
@@ -189,6 +195,10 @@ wait_for("the picture's focus", lambda: picture in focus_events)
 # (xdotool holds Num Lock for a keysym that needs it.)
 keys("KP_Up", "KP_8")
 wait_for("the keypad's keys", lambda: (0xff97, "KP_Up") in keystrokes and (0xffb8, "8") in keystrokes)
+# Off again: the program waits for a listener's answer to every key, which this test, when it waits
+# for the program rather than for events, would not give.
+pyatspi.Registry.deregisterKeystrokeListener(keystroke, mask=pyatspi.allModifiers(),
+                                             kind=(pyatspi.KEY_PRESSED_EVENT,))
 
 # The menu by keyboard: Alt+F pulls File down with Open... highlighted; Esc twice leaves it.
 keys("alt+f")
