@@ -356,12 +356,11 @@ void report_text_changed(HWND hwnd)
 {
     if (!a11y::active()) return;
     a11y::name_changed(Node{hwnd});
-    // A value line: the descriptions it is part of (its dialog's, the lists').
+    // A value line: the descriptions it is part of (describe_by_values).
     if (caption_of(hwnd)) {
         HWND parent = WinQueryWindow(hwnd, QW_PARENT, FALSE);
-        a11y::description_changed(Node{parent});
         for (size_t i = 0, n = win::child_count(parent); i < n; ++i) {
-            if (HWND c = child_at(parent, i); is_class(c, WC_LISTBOX)) a11y::description_changed(Node{c});
+            if (HWND c = child_at(parent, i); takes_label(c)) a11y::description_changed(Node{c});
         }
     }
     // The client's picture is named after the frame's title; a blank client has no name to change.

@@ -83,8 +83,9 @@ bool takes_label(HWND hwnd);
 // "Current Directory:"): the caption, a line ending in a colon, labels it.
 std::optional<HWND> caption_of(HWND text);
 // The value lines of a window's children, each read with its caption ("Current Directory:
-// C:\\PICS"): they describe a dialog and its lists, as a screen reader reads no labelled text
-// among a dialog's lines.
+// C:\\PICS"): they describe the controls beside them that take a label (the entry field and the
+// lists), so that a screen reader, which reads no labelled text among a dialog's lines, tells the
+// value with the control that has the focus, and again when it changes there.
 void describe_by_values(HWND parent, a11y::Description& d);
 // Such a control's name and its labelled-by relation, from its label.
 void name_from_label(HWND control, a11y::Description& d);

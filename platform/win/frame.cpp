@@ -74,7 +74,7 @@ bool is_message_box(const Window& w)
 }
 
 // A frame: the standard frame (its name is its title bar's text) or a dialog (named after its
-// heading, the first line of text in it, as it has no title bar, and described by its value lines).
+// heading, the first line of text in it, as it has no title bar).
 class FrameAccessible : public Accessible {
 public:
     void describe(HWND hwnd, a11y::Description& d) const override
@@ -87,7 +87,6 @@ public:
         d.interfaces |= a11y::Interface::window;
         bool dialog = (w->style & FS_DLGBORDER) != 0;
         d.role = !dialog ? a11y::Role::frame : is_message_box(*w) ? a11y::Role::alert : a11y::Role::dialog;
-        if (dialog) describe_by_values(hwnd, d);
         if (state().dialogs.count(hwnd)) d.states |= a11y::State::modal;
         if (w->host && w->host->resizable()) d.states |= a11y::State::resizable;
         if (!d.name.empty()) return;

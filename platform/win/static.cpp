@@ -102,7 +102,7 @@ void paint_static(HWND hwnd)
 
 // A line of text is a label (of the control it stands before or above, or of the value after it),
 // a group box a panel, and the program's icon an icon named after the program. A value line is
-// labelled by its caption and describes its dialog and the dialog's lists.
+// labelled by its caption and describes the entry field and the lists beside it.
 class StaticAccessible : public Accessible {
 public:
     void describe(HWND hwnd, a11y::Description& d) const override
@@ -151,14 +151,12 @@ private:
         return std::nullopt;
     }
 
-    // What a value line describes (describe_by_values): its dialog and the dialog's lists.
+    // What a value line describes (describe_by_values): the controls beside it that take a label.
     static void described(HWND hwnd, a11y::Description& d)
     {
         HWND parent = WinQueryWindow(hwnd, QW_PARENT, FALSE);
-        d.description_for.push_back(a11y::Node{parent});
         for (size_t i = 0, n = child_count(parent); i < n; ++i) {
-            if (HWND c = child_at(parent, i); is_class(c, WC_LISTBOX))
-                d.description_for.push_back(a11y::Node{c});
+            if (HWND c = child_at(parent, i); takes_label(c)) d.description_for.push_back(a11y::Node{c});
         }
     }
 };

@@ -259,10 +259,11 @@ for lst, name in ((dirs, "Directories"), (files, "Files")):
     check("manages descendants" in states(lst), "%s makes its items on demand" % name)
     check(lst.description == "Current Directory: C:\\PICS" and
           relation(lst, pyatspi.RELATION_DESCRIBED_BY) == parts[3], "%s is described by the directory" % name)
-# "Current Directory:" labels the path, which describes the dialog too.
+# "Current Directory:" labels the path, which describes the entry too.
 check(relation(parts[3], pyatspi.RELATION_LABELLED_BY) == parts[2] and
       relation(parts[2], pyatspi.RELATION_LABEL_FOR) == parts[3], "Current Directory: labels the path")
-check(dialog.description == "Current Directory: C:\\PICS", "the dialog's description %r" % dialog.description)
+check(entry.description == "Current Directory: C:\\PICS" and relation(entry, pyatspi.RELATION_DESCRIBED_BY) == parts[3],
+      "the entry's description %r" % entry.description)
 # Names leave out the blanks that lay the lists out: the drive entry " C:" is read as "C:".
 check(list_names(dirs) == ["C:", "..", "OLD"], "directories: %s" % list_names(dirs))
 check(list_names(files) == ["QUAD.BMP", "STRIPES.BMP"], "files: %s" % list_names(files))

@@ -59,10 +59,10 @@ def main():
     need(said, "File menu", "File menu", "Open...", "1 of 2")
     step("Escape Escape", "Escape", "Escape")
 
-    # 3. The Open-file dialog: where it starts, each control in turn, a directory, a file.
+    # 3. The Open-file dialog: where it starts, each control in turn, a directory entered from its
+    # list and typed names of directories, a file opened.
     said = step("Open...", "alt+f", "o")
-    need(said, "dialog", "Open File dialog", "Current Directory: C:\\PICS", "Filename: entry")
-    step("type a name", typed="quad")
+    need(said, "dialog", "Open File dialog", "Filename: entry", "Current Directory: C:\\PICS")
     said = step("Tab: directories", "Tab")
     need(said, "directories", "Directories", "List with 3 items", "C:\\PICS", "[C:]", "1 of 3")
     said = step("Tab: files", "Tab")
@@ -80,6 +80,15 @@ def main():
     said = step("Enter: into OLD", "Return")
     need(said, "entered OLD", "Directories", "List with 2 items", "Current Directory: C:\\PICS\\OLD", "[C:]",
          "1 of 2")
+    said = step("Shift+Tab: the entry", "shift+Tab")
+    need(said, "back to the entry", "Filename: entry", "Current Directory: C:\\PICS\\OLD")
+    step("type ..", typed="..")
+    said = step("Enter: up again", "Return")
+    need(said, "typed ..", "Current Directory: C:\\PICS", absent=("OLD",))
+    step("type old", typed="old")
+    said = step("Enter: into OLD", "Return")
+    need(said, "typed old", "Current Directory: C:\\PICS\\OLD")
+    step("Tab: directories", "Tab")
     said = step("Tab: files", "Tab")
     need(said, "files in OLD", "Files", "List with 1 item", "[GREEN.BMP]", "1 of 1")
     step("Down: GREEN.BMP selected", "Down")  # Enter opens the selected item

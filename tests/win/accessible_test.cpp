@@ -1,6 +1,6 @@
 // What the window services tell assistive technology, asked of their provider directly: names
 // leave out the blanks that lay a text out; a value line is labelled by its caption and describes
-// its dialog and the lists; a dialog of lines and buttons is an alert; buttons carry their keys;
+// the entry field and the lists; a dialog of lines and buttons is an alert; buttons carry their keys;
 // and the viewer's picture is named after the file only while a paint has put a picture on
 // display.
 #include <gtest/gtest.h>
@@ -69,18 +69,17 @@ TEST_F(AccessibleDialog, ValueLineIsLabelledByItsCaptionAndDescribesTheDialogAnd
         WinQueryWindowText(caption, sizeof text, text);
         EXPECT_STREQ(text, "Current Directory:");
         EXPECT_EQ(describe(Node{caption}).label_for, Node{path});
-        Description d = describe(Node{dlg});
-        EXPECT_EQ(d.role, host::a11y::Role::dialog);
-        EXPECT_EQ(d.description, "Current Directory: C:\\PICS");
-        for (USHORT id : {kDirList, kFileList}) {
-            HWND list = WinWindowFromID(dlg, id);
-            Description l = describe(Node{list});
-            EXPECT_EQ(l.role, host::a11y::Role::list_box);
-            EXPECT_EQ(l.description, d.description);
-            EXPECT_EQ(l.described_by, std::vector<Node>{Node{path}});
-            EXPECT_NE(std::find(p.description_for.begin(), p.description_for.end(), Node{list}),
+        EXPECT_EQ(describe(Node{dlg}).role, host::a11y::Role::dialog);
+        // The path describes the controls that take a label: what has the focus tells it.
+        for (USHORT id : {kFileName, kDirList, kFileList}) {
+            HWND control = WinWindowFromID(dlg, id);
+            Description c = describe(Node{control});
+            EXPECT_EQ(c.description, "Current Directory: C:\\PICS");
+            EXPECT_EQ(c.described_by, std::vector<Node>{Node{path}});
+            EXPECT_NE(std::find(p.description_for.begin(), p.description_for.end(), Node{control}),
                       p.description_for.end());
         }
+        EXPECT_EQ(describe(Node{WinWindowFromID(dlg, kDirList)}).role, host::a11y::Role::list_box);
         // A list's current item, the one with the focus mark, is its active descendant.
         HWND dirs = WinWindowFromID(dlg, kDirList);
         EXPECT_EQ(win::accessibility_provider().active_descendant(Node{dirs}), std::nullopt);
