@@ -43,6 +43,8 @@ def measure(case, keys, expect):
     """The time from the keys to the first utterance, once Orca has said `expect` (and then been
     quiet): what ours says is checked; a peer that does not say it leaves the measure out."""
     session.quiet(0.5, 60)
+    if session.ended():
+        raise TimeoutError("ended: %s" % session.ended())
     began = orca_session.now()
     subprocess.run(["xdotool", "key", *keys], check=True)
     ms, text = first_after(began)

@@ -98,6 +98,10 @@ class Session:
         self.children.append(p)
         return p
 
+    def ended(self):
+        """The commands of the processes started here that have ended."""
+        return [" ".join(p.args[:2]) for p in self.children if p.poll() is not None]
+
     def stop(self):
         for p in reversed(self.children):
             if p.poll() is None:

@@ -18,13 +18,11 @@ import orca_session  # noqa: E402
 program, tmp = sys.argv[1:3]
 session = orca_session.Session(os.path.join(tmp, "home"))
 failures = []
-transcript = []
 
 
 def step(what, *keys, typed=None):
     _, said = session.key(*keys, typed=typed)
     texts = [t for _, t in said]
-    transcript.append((what, texts))
     print("%-34s %s" % (what, " | ".join(texts) or "(nothing)"), flush=True)
     return " | ".join(texts)
 
@@ -50,7 +48,6 @@ def main():
     # 1. Start: the frame, by its title, as it comes up.
     session.wait(lambda: any("frame" in t for _, t in session.lines()[session.read:]), 20, "the frame spoken")
     said = " | ".join(t for _, t in session.quiet())
-    transcript.append(("start", [said]))
     print("%-34s %s" % ("start", said), flush=True)
     need(said, "start", "Lantorix frame")
 
