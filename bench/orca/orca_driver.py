@@ -60,10 +60,11 @@ def measure(case, keys, expect):
             print("MISSED " + what, flush=True)
         else:
             failed.append(what)
-        return
+        return False
     print("RESULT %s %.1f" % (case, ms), flush=True)
     if os.environ.get("LX_ORCA_SAID"):
         print("SAID %s %s" % (case, said), flush=True)
+    return True
 
 
 def ours():
@@ -90,11 +91,15 @@ def gtk():
     count = len(os.listdir(directory))
     for r in range(repetitions):
         # Its file list, a table, tells each row's place: "1 of 10000".
-        measure("dialog", ["o"], " of %d" % count)
-        for i in range(2, 5):
-            measure("arrow", ["Down"], "%d of %d" % (i, count))
+        if measure("dialog", ["o"], " of %d" % count):
+            for i in range(2, 5):
+                measure("arrow", ["Down"], "%d of %d" % (i, count))
+        began = orca_session.now()
         subprocess.run(["xdotool", "key", "Escape"], check=True)
-        time.sleep(0.5)
+        try:  # back in its window, which is read again
+            session.wait(lambda: "GtkRef frame" in said_since(began), 30, "the GTK window again")
+        except TimeoutError:
+            pass
 
 
 try:

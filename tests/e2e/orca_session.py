@@ -152,14 +152,19 @@ class Session:
         self.read += len(new)
         return new
 
-    def key(self, *names, typed=None):
-        """Presses the keys (xdotool names) or types the text; when it began and what Orca said."""
+    def key(self, *names, typed=None, silent=False):
+        """Presses the keys (xdotool names) or types the text; when it began and what Orca said. Unless
+        the keys are `silent`, waits for Orca to begin (a loaded machine may keep it a while)."""
         self.quiet(0.3)
         began = now()
         if typed is not None:
             subprocess.run(["xdotool", "type", "--delay", "60", typed], check=True)
         else:
             subprocess.run(["xdotool", "key", "--delay", "80", *names], check=True)
+        if not silent:
+            end = time.monotonic() + 10
+            while time.monotonic() < end and len(self.lines()) == self.read:
+                time.sleep(0.05)
         return began, self.quiet()
 
 

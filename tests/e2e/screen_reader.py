@@ -20,8 +20,8 @@ session = orca_session.Session(os.path.join(tmp, "home"))
 failures = []
 
 
-def step(what, *keys, typed=None):
-    _, said = session.key(*keys, typed=typed)
+def step(what, *keys, typed=None, silent=False):
+    _, said = session.key(*keys, typed=typed, silent=silent)
     texts = [t for _, t in said]
     print("%-34s %s" % (what, " | ".join(texts) or "(nothing)"), flush=True)
     return " | ".join(texts)
@@ -65,12 +65,12 @@ def main():
     said = step("Tab: files", "Tab")
     need(said, "files", "Files", "List with 2 items", "QUAD.BMP", "1 of 2")
     # The first arrow selects the item with the focus mark, which was read already.
-    step("Down: QUAD.BMP selected", "Down")
+    step("Down: QUAD.BMP selected", "Down", silent=True)
     said = step("Down", "Down")
     need(said, "arrow in files", "[STRIPES.BMP]", "2 of 2", absent=("unselected",))
     said = step("Shift+Tab: directories", "shift+Tab")
     need(said, "back to directories", "Directories", "[C:]")
-    step("Down: C: selected", "Down")
+    step("Down: C: selected", "Down", silent=True)
     step("Down", "Down")
     said = step("Down", "Down")
     need(said, "to OLD", "[OLD]", "3 of 3")
@@ -79,16 +79,16 @@ def main():
          "1 of 2")
     said = step("Shift+Tab: the entry", "shift+Tab")
     need(said, "back to the entry", "Filename: entry", "Current Directory: C:\\PICS\\OLD")
-    step("type ..", typed="..")
+    step("type ..", typed="..", silent=True)
     said = step("Enter: up again", "Return")
     need(said, "typed ..", "Current Directory: C:\\PICS", absent=("OLD",))
-    step("type old", typed="old")
+    step("type old", typed="old", silent=True)
     said = step("Enter: into OLD", "Return")
     need(said, "typed old", "Current Directory: C:\\PICS\\OLD")
     step("Tab: directories", "Tab")
     said = step("Tab: files", "Tab")
     need(said, "files in OLD", "Files", "List with 1 item", "[GREEN.BMP]", "1 of 1")
-    step("Down: GREEN.BMP selected", "Down")  # Enter opens the selected item
+    step("Down: GREEN.BMP selected", "Down", silent=True)  # Enter opens the selected item
     said = step("Enter: open GREEN.BMP", "Return")
     need(said, "opened", "C:\\PICS\\OLD\\GREEN.BMP frame", "GREEN.BMP image")
 
