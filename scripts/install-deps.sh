@@ -24,6 +24,8 @@ tests=(
   # tests
   libgtest-dev libgmock-dev xvfb xauth openbox xdotool imagemagick netpbm x11-utils x11-xserver-utils libxtst-dev
   dbus-daemon at-spi2-core python3 python3-pyatspi
+  # the screen reader test and its GTK reference: Orca speaking through speech-dispatcher into libao
+  orca speech-dispatcher speech-dispatcher-espeak-ng libao4 zenity
   # the format check
   clang-format
   # the package's checks

@@ -272,6 +272,11 @@ void name_changed(const Node& node)
     if (const ModuleCalls* m = running()) m->name_changed(node);
 }
 
+void description_changed(const Node& node)
+{
+    if (const ModuleCalls* m = running()) m->description_changed(node);
+}
+
 void state_changed(const Node& node, State state, bool on)
 {
     if (const ModuleCalls* m = running()) m->state_changed(node, state, on);

@@ -36,6 +36,7 @@ struct ModuleCalls {
     void (*focus_moved)(const Node& node);
     void (*activated)(const Node& top, bool on);
     void (*name_changed)(const Node& node);
+    void (*description_changed)(const Node& node);
     void (*state_changed)(const Node& node, State state, bool on);
     void (*children_changed)(const Node& node);
     void (*selection_changed)(const Node& node);

@@ -28,6 +28,7 @@ enum class Role : uint8_t {
     application,
     frame,
     dialog,
+    alert,  // a message box: a dialog of lines of text and push buttons
     menu_bar,
     menu,
     menu_item,
@@ -35,7 +36,7 @@ enum class Role : uint8_t {
     label,
     icon,
     entry,
-    list,
+    list_box,  // a list of selectable rows (what GTK's lists are)
     list_item,
     push_button,
     image,
@@ -98,6 +99,8 @@ struct Description {
     Rect extents;
     std::optional<Node> labelled_by;
     std::optional<Node> label_for;
+    std::vector<Node> described_by;  // whose text the description is
+    std::vector<Node> description_for;
     std::vector<Action> actions;
     Rect image;  // Interface::image: where the picture is drawn
 };
@@ -139,6 +142,9 @@ public:
 
     virtual std::vector<int> selected_children(const Node& node) = 0;
     virtual bool select_child(const Node& node, int index, bool select) = 0;
+    // The child that has the keyboard while `node` (which manages its descendants) has the focus:
+    // a list's current item; nullopt when it has none (an empty list).
+    virtual std::optional<Node> active_descendant(const Node& node) = 0;
 };
 
 // The provider the bridge asks; none (nullptr) until the window services start.
@@ -150,9 +156,12 @@ bool active();
 // Reports. Each costs nothing while the bridge is not active.
 void shown(const Node& top, bool shown);  // a top-level window came on or went off the screen
 void gone(const Node& window);            // destroyed, with its items and children
-void focus_moved(const Node& node);       // node has the keyboard now (kApplication: nothing has)
+// Node has the keyboard now (kApplication: nothing has). A node that manages its descendants (a
+// list) is followed by its active descendant; reported again after the node's children changed.
+void focus_moved(const Node& node);
 void activated(const Node& top, bool active);
 void name_changed(const Node& node);
+void description_changed(const Node& node);
 void state_changed(const Node& node, State state, bool on);
 // The children of `node` changed (a list refilled): reported once, when the program next waits,
 // however many changes came before; the objects of the old items are gone.

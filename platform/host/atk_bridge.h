@@ -49,6 +49,8 @@ struct ModuleState {
     ObjectRef root;               // the application
     std::map<Node, ObjectRef> objects;
     Node focused = kApplication;
+    Node active_window = kApplication;
+    guint announce = 0;       // the source that tells the bus what is active and focused once it listens
     std::set<Node> refilled;  // children_changed, reported when the program next waits
     std::map<guint, SignalListener> signal_listeners;  // by the id the ATK bridge was given
     std::map<guint, KeyListener> key_listeners;

@@ -48,10 +48,38 @@ constexpr KeyName kKeys[] = {
     {SDLK_MENU, XK_Menu},
 };
 
-KeySym keysym_of(SDL_Keycode k)
+// The keypad: its digits and point with Num Lock, what they move or edit without it (Orca's
+// desktop layout is made of the latter).
+struct KeypadName {
+    SDL_Keycode sdl;
+    KeySym with_num_lock, without;
+};
+constexpr KeypadName kKeypad[] = {
+    {SDLK_KP_0, XK_KP_0, XK_KP_Insert},
+    {SDLK_KP_1, XK_KP_1, XK_KP_End},
+    {SDLK_KP_2, XK_KP_2, XK_KP_Down},
+    {SDLK_KP_3, XK_KP_3, XK_KP_Page_Down},
+    {SDLK_KP_4, XK_KP_4, XK_KP_Left},
+    {SDLK_KP_5, XK_KP_5, XK_KP_Begin},
+    {SDLK_KP_6, XK_KP_6, XK_KP_Right},
+    {SDLK_KP_7, XK_KP_7, XK_KP_Home},
+    {SDLK_KP_8, XK_KP_8, XK_KP_Up},
+    {SDLK_KP_9, XK_KP_9, XK_KP_Page_Up},
+    {SDLK_KP_PERIOD, XK_KP_Decimal, XK_KP_Delete},
+    {SDLK_KP_DIVIDE, XK_KP_Divide, XK_KP_Divide},
+    {SDLK_KP_MULTIPLY, XK_KP_Multiply, XK_KP_Multiply},
+    {SDLK_KP_MINUS, XK_KP_Subtract, XK_KP_Subtract},
+    {SDLK_KP_PLUS, XK_KP_Add, XK_KP_Add},
+    {SDLK_KP_EQUALS, XK_KP_Equal, XK_KP_Equal},
+};
+
+KeySym keysym_of(SDL_Keycode k, Uint16 mod)
 {
     for (const KeyName& n : kKeys) {
         if (n.sdl == k) return n.x;
+    }
+    for (const KeypadName& n : kKeypad) {
+        if (n.sdl == k) return (mod & KMOD_NUM) ? n.with_num_lock : n.without;
     }
     if (k >= SDLK_F1 && k <= SDLK_F12) return XK_F1 + (k - SDLK_F1);
     if (k >= 0x20 && k < 0x7f) return static_cast<KeySym>(k);  // Latin-1: the same codes
@@ -75,7 +103,7 @@ guint modifier_mask(Uint16 mod)
 bool key_kept(const SDL_KeyboardEvent& key, const std::string& typed, Display* d)
 {
     if (!module_state().active) return false;
-    KeySym sym = keysym_of(key.keysym.sym);
+    KeySym sym = keysym_of(key.keysym.sym, key.keysym.mod);
     if (sym == NoSymbol && typed.empty()) return false;
     const char* name = sym != NoSymbol ? XKeysymToString(sym) : nullptr;
     std::string text = !typed.empty() ? typed : name ? name : "";

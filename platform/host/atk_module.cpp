@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/host/accessibility_module.h"
@@ -20,6 +21,9 @@ ModuleState& module_state()
 }
 
 namespace {
+
+// The registry answers the ATK bridge's first question within milliseconds.
+constexpr guint kAnnounceMs = 250;
 
 void begin_objects()
 {
@@ -52,10 +56,12 @@ void drop_objects(const std::function<bool(const Node&)>& which)
 void end_objects()
 {
     ModuleState& s = module_state();
+    if (s.announce) g_source_remove(s.announce);
+    s.announce = 0;
     drop_objects([](const Node&) { return true; });
     s.root.reset();
     s.active = false;
-    s.focused = kApplication;
+    s.focused = s.active_window = kApplication;
     s.refilled.clear();
 }
 
@@ -75,6 +81,8 @@ bool has_window_interface(AtkObject* o)
 
 // ---------------------------------------------------------------------------------------------
 // Life
+
+gboolean announce(gpointer);
 
 // Debian's ATK bridge, which puts the objects on the bus.
 bool start_bus_bridge()
@@ -98,6 +106,7 @@ bool start_bus_bridge()
     }
     s.cleanup = cleanup;  // the library stays: what it registered with GLib lives on
     watch_bus();
+    s.announce = g_timeout_add(kAnnounceMs, announce, nullptr);
     return true;
 }
 
@@ -132,7 +141,7 @@ void set_provider(Provider* provider)
     ModuleState& s = module_state();
     if (s.provider == provider) return;
     drop_objects([](const Node&) { return true; });
-    s.focused = kApplication;
+    s.focused = s.active_window = kApplication;
     s.refilled.clear();
     s.provider = provider;
 }
@@ -145,7 +154,23 @@ size_t object_count()
 // ---------------------------------------------------------------------------------------------
 // Reports
 
-// The objects of a node's old children go; its clients hear of the new ones once.
+// The node has the keyboard: its focused state, and for a list its current item.
+void tell_focus(const Node& node)
+{
+    ModuleState& s = module_state();
+    AtkObject* o = object_for(node);
+    if (!o) return;
+    atk_object_notify_state_change(o, ATK_STATE_FOCUSED, TRUE);
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    atk_focus_tracker_notify(o);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    std::optional<Node> current = s.provider ? s.provider->active_descendant(node) : std::nullopt;
+    if (AtkObject* d = current ? object_for(*current) : nullptr)
+        g_signal_emit_by_name(o, "active-descendant-changed", d);
+}
+
+// The objects of a node's old children go; its clients hear of the new ones once. A node that had
+// the keyboard (a list refilled under it) tells it again, of its new current item.
 void report_pending()
 {
     ModuleState& s = module_state();
@@ -163,7 +188,23 @@ void report_pending()
         g_signal_emit_by_name(o, any ? "children-changed::add" : "children-changed::remove", 0u, first);
         if (first) g_object_unref(first);
         g_signal_emit_by_name(o, "visible-data-changed");
+        if (s.focused.window == node.window && s.focused != kApplication) tell_focus(s.focused);
     }
+}
+
+// What is active and focused, told again once the ATK bridge has learnt from the registry which
+// events its clients want: reports made before then (the frame coming up with the bridge) are
+// dropped by it.
+gboolean announce(gpointer)
+{
+    ModuleState& s = module_state();
+    s.announce = 0;
+    if (AtkObject* o = s.active_window != kApplication ? object_for(s.active_window) : nullptr) {
+        if (has_window_interface(o)) g_signal_emit_by_name(o, "activate");
+        atk_object_notify_state_change(o, ATK_STATE_ACTIVE, TRUE);
+    }
+    if (s.focused != kApplication) tell_focus(s.focused);
+    return G_SOURCE_REMOVE;
 }
 
 void shown(const Node& top, bool on)
@@ -189,6 +230,7 @@ void gone(const Node& window)
         if (has_window_interface(o)) g_signal_emit_by_name(o, "destroy");
     }
     if (s.focused.window == window.window) s.focused = kApplication;
+    if (s.active_window.window == window.window) s.active_window = kApplication;
     std::erase_if(s.refilled, [&](const Node& n) { return n.window == window.window; });
     drop_objects([&](const Node& n) { return n.window == window.window; });
 }
@@ -198,22 +240,22 @@ void focus_moved(const Node& node)
     ModuleState& s = module_state();
     if (!s.active || node == s.focused) return;
     Node old = s.focused;
+    s.focused = kApplication;  // what the keyboard leaves is not told focused again
+    report_pending();          // a list's current item is one of its new children
     s.focused = node;
     if (AtkObject* o = cached(old); o && old != kApplication)
         atk_object_notify_state_change(o, ATK_STATE_FOCUSED, FALSE);
-    if (node == kApplication) return;
-    if (AtkObject* o = object_for(node)) {
-        atk_object_notify_state_change(o, ATK_STATE_FOCUSED, TRUE);
-        G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-        atk_focus_tracker_notify(o);
-        G_GNUC_END_IGNORE_DEPRECATIONS
-    }
+    if (node != kApplication) tell_focus(node);
 }
 
 void activated(const Node& top, bool on)
 {
     ModuleState& s = module_state();
     if (!s.active) return;
+    if (on)
+        s.active_window = top;
+    else if (s.active_window == top)
+        s.active_window = kApplication;
     AtkObject* o = object_for(top);
     if (!o) return;
     if (has_window_interface(o)) g_signal_emit_by_name(o, on ? "activate" : "deactivate");
@@ -223,6 +265,11 @@ void activated(const Node& top, bool on)
 void name_changed(const Node& node)
 {
     if (AtkObject* o = cached(node)) g_object_notify(G_OBJECT(o), "accessible-name");
+}
+
+void description_changed(const Node& node)
+{
+    if (AtkObject* o = cached(node)) g_object_notify(G_OBJECT(o), "accessible-description");
 }
 
 void state_changed(const Node& node, State state, bool on)
@@ -319,6 +366,7 @@ extern "C" __attribute__((visibility("default"))) const lx::host::a11y::ModuleCa
         b::focus_moved,
         b::activated,
         b::name_changed,
+        b::description_changed,
         b::state_changed,
         b::children_changed,
         b::selection_changed,

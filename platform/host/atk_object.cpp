@@ -38,6 +38,8 @@ AtkRole atk_role(Role role)
             return ATK_ROLE_FRAME;
         case Role::dialog:
             return ATK_ROLE_DIALOG;
+        case Role::alert:
+            return ATK_ROLE_ALERT;
         case Role::menu_bar:
             return ATK_ROLE_MENU_BAR;
         case Role::menu:
@@ -52,8 +54,8 @@ AtkRole atk_role(Role role)
             return ATK_ROLE_ICON;
         case Role::entry:
             return ATK_ROLE_ENTRY;
-        case Role::list:
-            return ATK_ROLE_LIST;
+        case Role::list_box:
+            return ATK_ROLE_LIST_BOX;
         case Role::list_item:
             return ATK_ROLE_LIST_ITEM;
         case Role::push_button:
@@ -164,6 +166,8 @@ AtkRelationSet* ref_relation_set(AtkObject* o)
     };
     add(d.labelled_by, ATK_RELATION_LABELLED_BY);
     add(d.label_for, ATK_RELATION_LABEL_FOR);
+    for (const Node& n : d.described_by) add(n, ATK_RELATION_DESCRIBED_BY);
+    for (const Node& n : d.description_for) add(n, ATK_RELATION_DESCRIPTION_FOR);
     return set;
 }
 

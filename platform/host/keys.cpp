@@ -48,11 +48,23 @@ constexpr KeyName kKeys[] = {
     {SDLK_SYSREQ, VK_SYSRQ},
 };
 
+// The keypad without Num Lock moves and edits as the keys it doubles; with it, it types.
+constexpr KeyName kKeypad[] = {
+    {SDLK_KP_0, VK_INSERT}, {SDLK_KP_1, VK_END},         {SDLK_KP_2, VK_DOWN}, {SDLK_KP_3, VK_PAGEDOWN},
+    {SDLK_KP_4, VK_LEFT},   {SDLK_KP_6, VK_RIGHT},       {SDLK_KP_7, VK_HOME}, {SDLK_KP_8, VK_UP},
+    {SDLK_KP_9, VK_PAGEUP}, {SDLK_KP_PERIOD, VK_DELETE},
+};
+
 }  // namespace
 
 USHORT vk_of(SDL_Keycode k, Uint16 mod)
 {
     if (k == SDLK_TAB) return (mod & KMOD_SHIFT) ? VK_BACKTAB : VK_TAB;
+    if (!(mod & KMOD_NUM)) {
+        for (const KeyName& n : kKeypad) {
+            if (n.key == k) return n.vk;
+        }
+    }
     if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<USHORT>(VK_F1 + (k - SDLK_F1));
     for (const KeyName& n : kKeys) {
         if (n.key == k) return n.vk;

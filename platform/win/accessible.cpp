@@ -220,6 +220,12 @@ public:
         return a && node.is_window() && a->select_item(node.window, index, select);
     }
 
+    std::optional<Node> active_descendant(const Node& node) override
+    {
+        const Accessible* a = accessible_of(node.window);
+        return a && node.is_window() ? a->active_item(node.window) : std::nullopt;
+    }
+
     static Node focus_node()
     {
         HWND focus = WinQueryFocus(HWND_DESKTOP, FALSE);
@@ -306,6 +312,42 @@ bool takes_label(HWND hwnd)
     return is_class(hwnd, WC_ENTRYFIELD) || is_class(hwnd, WC_LISTBOX);
 }
 
+std::optional<HWND> caption_of(HWND text)
+{
+    Window* w = find_window(text);
+    Window* p = w ? find_window(w->parent) : nullptr;
+    if (!p || !is_text_static(text)) return std::nullopt;
+    RECTL c = w->place();
+    std::optional<HWND> caption;
+    LONG caption_x = 0;
+    for (HWND h : p->children) {
+        if (h == text || !is_text_static(h)) continue;
+        Window* s = find_window(h);
+        std::string_view t = s->text;
+        t = t.substr(0, t.find_last_not_of(' ') + 1);
+        RECTL r = s->place();
+        bool same_row = r.yBottom < c.yTop && r.yTop > c.yBottom;
+        if (same_row && !t.empty() && t.back() == ':' && r.xRight <= c.xLeft &&
+            (!caption || r.xRight > caption_x)) {
+            caption = h;
+            caption_x = r.xRight;
+        }
+    }
+    return caption;
+}
+
+void describe_by_values(HWND parent, a11y::Description& d)
+{
+    for (size_t i = 0, n = win::child_count(parent); i < n; ++i) {
+        HWND value = child_at(parent, i);
+        std::optional<HWND> caption = caption_of(value);
+        if (!caption) continue;
+        if (!d.description.empty()) d.description += "; ";
+        d.description += name_of(find_window(*caption)->text) + " " + name_of(find_window(value)->text);
+        d.described_by.push_back(Node{value});
+    }
+}
+
 void name_from_label(HWND control, a11y::Description& d)
 {
     d.name.clear();
@@ -324,6 +366,13 @@ void report_text_changed(HWND hwnd)
 {
     if (!a11y::active()) return;
     a11y::name_changed(Node{hwnd});
+    // A value line: the descriptions it is part of (describe_by_values).
+    if (caption_of(hwnd)) {
+        HWND parent = WinQueryWindow(hwnd, QW_PARENT, FALSE);
+        for (size_t i = 0, n = win::child_count(parent); i < n; ++i) {
+            if (HWND c = child_at(parent, i); takes_label(c)) a11y::description_changed(Node{c});
+        }
+    }
     // The client's picture is named after the frame's title; a blank client has no name to change.
     if (is_class(hwnd, WC_FRAME)) {
         Window* client = find_window(WinWindowFromID(hwnd, FID_CLIENT));
@@ -349,15 +398,18 @@ void TextReporter::report(HWND hwnd, std::string_view text, size_t caret, size_t
         text_ = text;
         a11y::text_changed(node, static_cast<int>(p), utf8(removed), utf8(inserted));
     }
+    // The caret and the selection are told of the control that has the keyboard alone: a magnifier
+    // follows them, and a screen reader reads them out.
+    bool focused = WinQueryFocus(HWND_DESKTOP, FALSE) == hwnd;
     if (caret != caret_) {
         caret_ = caret;
-        a11y::caret_moved(node, static_cast<int>(caret));
+        if (focused) a11y::caret_moved(node, static_cast<int>(caret));
     }
     if (start != start_ || end != end_) {
         bool had = start_ != end_;
         start_ = start;
         end_ = end;
-        if (had || start != end) a11y::text_selection_changed(node);
+        if (focused && (had || start != end)) a11y::text_selection_changed(node);
     }
 }
 

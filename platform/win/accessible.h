@@ -37,6 +37,8 @@ public:
     virtual bool act(HWND, const a11y::Node&, int /*action*/) const { return false; }
     // What has the keyboard while the window has the focus: itself or one of its items.
     virtual a11y::Node focus_node(HWND hwnd) const { return a11y::Node{hwnd}; }
+    // The item that has the keyboard within a window that manages its items (a list's current item).
+    virtual std::optional<a11y::Node> active_item(HWND) const { return std::nullopt; }
 
     // Text, in characters of code page 850 (one byte each).
     virtual bool text(HWND, a11y::TextState*) const { return false; }
@@ -77,11 +79,19 @@ std::string name_of(std::string_view cp850);
 std::optional<HWND> label_of(HWND control);
 // Whether a control takes its name from a label (entry fields and lists) rather than its text.
 bool takes_label(HWND hwnd);
+// A line of text that gives a value after its caption on the same row ("C:\\PICS" after
+// "Current Directory:"): the caption, a line ending in a colon, labels it.
+std::optional<HWND> caption_of(HWND text);
+// The value lines of a window's children, each read with its caption ("Current Directory:
+// C:\\PICS"): they describe the controls beside them that take a label (the entry field and the
+// lists), so that a screen reader, which reads no labelled text among a dialog's lines, tells the
+// value with the control that has the focus, and again when it changes there.
+void describe_by_values(HWND parent, a11y::Description& d);
 // Such a control's name and its labelled-by relation, from its label.
 void name_from_label(HWND control, a11y::Description& d);
 // The keyboard moved: to another window, or within one (a menu's highlight).
 void report_focus();
-// The window's text changed: its name, and what is named after it.
+// The window's text changed: its name, and what is named or described after it.
 void report_text_changed(HWND hwnd);
 // A picture came on display in the window, or went (Window::shows_picture): what names it changed.
 void report_picture_changed(HWND hwnd);

@@ -125,6 +125,8 @@ void paint_button(HWND hwnd, const ButtonData* d)
 }
 
 // A push button: "click" does what a click does; the button Enter would press is the default.
+// Its key is the binding's accelerator: Escape for the cancel button (the dialog manager turns Esc
+// into its command), Return for the default one.
 class ButtonAccessible : public Accessible {
 public:
     void describe(HWND hwnd, a11y::Description& d) const override
@@ -132,8 +134,13 @@ public:
         d.role = a11y::Role::push_button;
         d.interfaces |= a11y::Interface::actions;
         d.states |= a11y::State::focusable;
-        if (button_shows_default(hwnd)) d.states |= a11y::State::is_default;
-        d.actions.push_back(a11y::Action{"click", "Clicks the button", ""});
+        bool is_default = button_shows_default(hwnd);
+        if (is_default) d.states |= a11y::State::is_default;
+        const char* key = WinQueryWindowUShort(hwnd, QWS_ID) == DID_CANCEL ? "Escape"
+                          : is_default                                     ? "Return"
+                                                                           : "";
+        d.actions.push_back(
+            a11y::Action{"click", "Clicks the button", *key ? std::string(";;") + key : std::string()});
     }
 
     bool act(HWND hwnd, const a11y::Node&, int action) const override

@@ -389,6 +389,7 @@ public:
         d.states |= a11y::State::focusable | a11y::State::single_line;
         if (d.states & a11y::State::enabled) d.states |= a11y::State::editable;
         name_from_label(hwnd, d);
+        describe_by_values(WinQueryWindow(hwnd, QW_PARENT, FALSE), d);
     }
 
     bool text(HWND hwnd, a11y::TextState* out) const override

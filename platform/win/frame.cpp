@@ -65,6 +65,14 @@ void paint_frame(HWND frame)
     });
 }
 
+// A dialog of lines of text, icons and push buttons alone is a message box: an alert, whose lines
+// a screen reader reads out when it comes up, as it does a GTK message dialog's.
+bool is_message_box(const Window& w)
+{
+    return std::all_of(w.children.begin(), w.children.end(),
+                       [](HWND c) { return is_class(c, WC_STATIC) || is_class(c, WC_BUTTON); });
+}
+
 // A frame: the standard frame (its name is its title bar's text) or a dialog (named after its
 // heading, the first line of text in it, as it has no title bar).
 class FrameAccessible : public Accessible {
@@ -78,7 +86,7 @@ public:
         }
         d.interfaces |= a11y::Interface::window;
         bool dialog = (w->style & FS_DLGBORDER) != 0;
-        d.role = dialog ? a11y::Role::dialog : a11y::Role::frame;
+        d.role = !dialog ? a11y::Role::frame : is_message_box(*w) ? a11y::Role::alert : a11y::Role::dialog;
         if (state().dialogs.count(hwnd)) d.states |= a11y::State::modal;
         if (w->host && w->host->resizable()) d.states |= a11y::State::resizable;
         if (!d.name.empty()) return;
@@ -96,8 +104,9 @@ public:
 };
 
 // The viewer's client: an image. While its last paint put a picture on display, the picture is
-// named by the frame's title (the file it shows); a blank client (nothing open, or a load that
-// failed) is a nameless image of no size.
+// named after the file it shows, the last part of the frame's title (the frame itself is named by
+// the whole path, which a screen reader would else say twice); a blank client (nothing open, or a
+// load that failed) is a nameless image of no size.
 class ClientAccessible : public Accessible {
 public:
     void describe(HWND hwnd, a11y::Description& d) const override
@@ -107,7 +116,8 @@ public:
         Window* w = find_window(hwnd);
         Window* frame = find_window(WinQueryWindow(hwnd, QW_PARENT, FALSE));
         bool picture = w && w->shows_picture;
-        d.name = picture && frame ? name_of(frame->text) : std::string();
+        std::string_view title = picture && frame ? std::string_view(frame->text) : std::string_view();
+        d.name = name_of(title.substr(title.find_last_of('\\') + 1));
         d.image = picture ? d.extents : a11y::Rect{d.extents.x, d.extents.y, 0, 0};
     }
 };

@@ -1,6 +1,9 @@
-// A list box as assistive technology sees it: a list, named by its label, whose items are made
-// as objects only when asked for (a list holds up to 32,767), with the selection and the item
-// that has the focus mark. Activating an item does what Enter does after selecting it.
+// A list box as assistive technology sees it: a list box, named by its label and described by the
+// value lines beside it (the current directory), whose items are made as objects only when asked
+// for (a list holds up to 32,767), with the selection and the item that has the focus mark, which
+// is the active descendant. Activating an item does what Enter does after selecting it.
+#include <algorithm>
+
 #include "platform/win/accessible.h"
 #include "platform/win/internal.h"
 #include "platform/win/listbox_view.h"
@@ -26,10 +29,18 @@ class ListBoxAccessible : public Accessible {
 public:
     void describe(HWND hwnd, a11y::Description& d) const override
     {
-        d.role = a11y::Role::list;
+        d.role = a11y::Role::list_box;
         d.interfaces |= a11y::Interface::selection;
         d.states |= a11y::State::focusable | a11y::State::manages_descendants;
         name_from_label(hwnd, d);
+        describe_by_values(WinQueryWindow(hwnd, QW_PARENT, FALSE), d);
+    }
+
+    std::optional<Node> active_item(HWND hwnd) const override
+    {
+        std::optional<ListView> v = list_view(hwnd);
+        if (!v || v->count == 0) return std::nullopt;
+        return Node{hwnd, static_cast<int32_t>(std::clamp<LONG>(v->cursor, 0, v->count - 1))};
     }
 
     bool has_items() const override { return true; }

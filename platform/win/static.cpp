@@ -100,8 +100,9 @@ void paint_static(HWND hwnd)
     });
 }
 
-// A line of text is a label (of the control it stands before or above, if any), a group box a
-// panel, and the program's icon an icon named after the program.
+// A line of text is a label (of the control it stands before or above, or of the value after it),
+// a group box a panel, and the program's icon an icon named after the program. A value line is
+// labelled by its caption and describes the entry field and the lists beside it.
 class StaticAccessible : public Accessible {
 public:
     void describe(HWND hwnd, a11y::Description& d) const override
@@ -111,6 +112,10 @@ public:
                 d.role = a11y::Role::label;
                 d.interfaces |= a11y::Interface::text;
                 d.label_for = labelled_control(hwnd);
+                if (std::optional<HWND> caption = caption_of(hwnd)) {
+                    d.labelled_by = a11y::Node{*caption};
+                    described(hwnd, d);
+                }
                 break;
             case SS_ICON:
                 d.role = a11y::Role::icon;
@@ -141,9 +146,18 @@ private:
         HWND parent = WinQueryWindow(hwnd, QW_PARENT, FALSE);
         for (size_t i = 0, n = child_count(parent); i < n; ++i) {
             HWND c = child_at(parent, i);
-            if (takes_label(c) && label_of(c) == hwnd) return a11y::Node{c};
+            if (takes_label(c) ? label_of(c) == hwnd : caption_of(c) == hwnd) return a11y::Node{c};
         }
         return std::nullopt;
+    }
+
+    // What a value line describes (describe_by_values): the controls beside it that take a label.
+    static void described(HWND hwnd, a11y::Description& d)
+    {
+        HWND parent = WinQueryWindow(hwnd, QW_PARENT, FALSE);
+        for (size_t i = 0, n = child_count(parent); i < n; ++i) {
+            if (HWND c = child_at(parent, i); takes_label(c)) d.description_for.push_back(a11y::Node{c});
+        }
     }
 };
 

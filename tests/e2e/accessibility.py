@@ -4,9 +4,9 @@
 accessibility.py PROGRAM PICTURE_TOOL LAUNCHER TMP [BUS_DEATH], inside a private session bus, on a
 display of the test's own, in drive C: (TMP/c) at C:\\PICS. Starts the accessibility bus and the
 program, then reads the tree of the frame, the menu, the About box and the Open-file dialog, types
-and sets text, follows the focus through Tab, opens a file and closes the About box by their
-actions, makes calls at the limits, and kills the bus (BUS_DEATH: "idle", the default, or
-"answering") before the program is closed.
+and sets text, follows the focus through Tab and into a refilled list, hears the keypad's keys,
+opens a file and closes the About box by their actions, makes calls at the limits, and kills the
+bus (BUS_DEATH: "idle", the default, or "answering") before the program is closed.
 """
 import os
 import subprocess
@@ -139,19 +139,39 @@ children.append(subprocess.Popen([launcher, "--launch-immediately"], stdout=open
                                  stderr=subprocess.STDOUT))
 wait_for("the accessibility bus",
          lambda: b"unix" in subprocess.run(["xprop", "-root", "AT_SPI_BUS"], capture_output=True).stdout)
-lantorix = subprocess.Popen([program], stdout=open(os.path.join(tmp, "stdout"), "w"),
-                            stderr=open(os.path.join(tmp, "stderr"), "w"))
-children.append(lantorix)
-app = wait_for("the application on the bus", find_app)
-
 # The listeners only keep what came: a call into the bus from inside one can deadlock libatspi
 # while the test waits for an answer of its own.
 focus_events = []  # sources of focused: true
 text_events = []  # (type, position, text)
+events = []  # (type, source, any_data) of the rest
+keystrokes = []  # (keysym, what it typed)
 pyatspi.Registry.registerEventListener(lambda e: e.detail1 and focus_events.append(e.source),
                                        "object:state-changed:focused")
 pyatspi.Registry.registerEventListener(lambda e: text_events.append((str(e.type), e.detail1, e.any_data)),
                                        "object:text-changed")
+pyatspi.Registry.registerEventListener(lambda e: events.append((str(e.type), e.source, e.any_data)),
+                                       "window:activate", "object:active-descendant-changed",
+                                       "object:property-change:accessible-name", "object:state-changed:defunct",
+                                       "object:text-caret-moved", "object:text-selection-changed")
+
+
+def keystroke(e):
+    keystrokes.append((e.id, e.event_string))
+    return False  # not kept: the program has the key too
+
+
+pyatspi.Registry.registerKeystrokeListener(keystroke, mask=pyatspi.allModifiers(), kind=(pyatspi.KEY_PRESSED_EVENT,))
+
+
+def heard(kind, source=None):
+    """The events of a kind (from a source) so far."""
+    return [e for e in events if e[0].startswith(kind) and (source is None or e[1] == source)]
+
+
+lantorix = subprocess.Popen([program], stdout=open(os.path.join(tmp, "stdout"), "w"),
+                            stderr=open(os.path.join(tmp, "stderr"), "w"))
+children.append(lantorix)
+app = wait_for("the application on the bus", find_app)
 
 # The frame: named by its title bar before anything is open; the action bar and the picture.
 frame = wait_for("the frame", lambda: app.childCount == 1 and "showing" in states(app[0]) and app[0])
@@ -169,6 +189,18 @@ check([action(items[0], "click")[1], action(items[2], "click")[1]] == ["o;<Alt>f
       "menu key bindings")
 check("focused" in states(picture), "the picture has the keyboard: %s" % states(picture))
 check(picture.name == "", "no picture yet: %r" % picture.name)
+# As it came up, the frame was told active and the picture focused, as a GTK window is.
+wait_for("the frame's activation", lambda: heard("window:activate", frame))
+wait_for("the picture's focus", lambda: picture in focus_events)
+
+# The keypad reaches the listeners with its keysyms: KP_Up without Num Lock, KP_8 with it.
+# (xdotool holds Num Lock for a keysym that needs it.)
+keys("KP_Up", "KP_8")
+wait_for("the keypad's keys", lambda: (0xff97, "KP_Up") in keystrokes and (0xffb8, "8") in keystrokes)
+# Off again: the program waits for a listener's answer to every key, which this test, when it waits
+# for the program rather than for events, would not give.
+pyatspi.Registry.deregisterKeystrokeListener(keystroke, mask=pyatspi.allModifiers(),
+                                             kind=(pyatspi.KEY_PRESSED_EVENT,))
 
 # The menu by keyboard: Alt+F pulls File down with Open... highlighted; Esc twice leaves it.
 keys("alt+f")
@@ -185,7 +217,8 @@ wait_for("menu mode over", lambda: "expanded" not in states(menu) and "focused" 
 # The About box by the menu item's action, ended by OK's.
 act(items[2], "click")
 about = wait_for("the About box", lambda: app.childCount == 2 and app[1])
-check(shape(about) == ("dialog", "Lantorix") and {"modal", "active"} <= states(about),
+# A message box, as GTK's: an alert, whose lines a screen reader reads out.
+check(shape(about) == ("alert", "Lantorix") and {"modal", "active"} <= states(about),
       "About: %s %s" % (shape(about), states(about)))
 check("enabled" not in states(frame), "the frame is disabled under the dialog")
 shapes = [shape(o) for o in kids(about)]
@@ -193,6 +226,7 @@ check(shapes[:3] == [("label", "Lantorix"), ("icon", "Lantorix"), ("label", "Bit
       shapes[-1] == ("push button", "OK") and len(shapes) == 7, "About's children: %s" % shapes)
 ok = about[6]
 check({"is default", "focusable", "focused"} <= states(ok), "OK: %s" % states(ok))
+check(action(ok, "click")[1] == ";;Return", "OK's key: %r" % action(ok, "click")[1])
 check(about[0].queryText().getText(0, -1) == "Lantorix" and about[2].queryText().getText(0, -1) == " Bitmap Viewer   ",
       "a label's text, as the program set it")
 act(ok, "click")
@@ -222,15 +256,24 @@ check(shape(entry) == ("entry", "Filename:") and relation(entry, pyatspi.RELATIO
 check({"editable", "focusable", "single line", "focused"} <= states(entry), "entry: %s" % states(entry))
 check(relation(parts[4], pyatspi.RELATION_LABEL_FOR).getRoleName() == "entry", "Filename: labels the entry")
 for lst, name in ((dirs, "Directories"), (files, "Files")):
-    check(shape(lst) == ("list", name) and relation(lst, pyatspi.RELATION_LABELLED_BY).name == name,
+    check(shape(lst) == ("list box", name) and relation(lst, pyatspi.RELATION_LABELLED_BY).name == name,
           "list %s: %s" % (name, shape(lst)))
     check("manages descendants" in states(lst), "%s makes its items on demand" % name)
+    check(lst.description == "Current Directory: C:\\PICS" and
+          relation(lst, pyatspi.RELATION_DESCRIBED_BY) == parts[3], "%s is described by the directory" % name)
+# "Current Directory:" labels the path, which describes the entry too.
+check(relation(parts[3], pyatspi.RELATION_LABELLED_BY) == parts[2] and
+      relation(parts[2], pyatspi.RELATION_LABEL_FOR) == parts[3], "Current Directory: labels the path")
+check(entry.description == "Current Directory: C:\\PICS" and relation(entry, pyatspi.RELATION_DESCRIBED_BY) == parts[3],
+      "the entry's description %r" % entry.description)
 # Names leave out the blanks that lay the lists out: the drive entry " C:" is read as "C:".
 check(list_names(dirs) == ["C:", "..", "OLD"], "directories: %s" % list_names(dirs))
 check(list_names(files) == ["QUAD.BMP", "STRIPES.BMP"], "files: %s" % list_names(files))
 check(dirs[0].getRoleName() == "list item" and "selectable" in states(dirs[0]), "a list item")
 check(shape(open_button) == ("push button", "Open") and "is default" in states(open_button), "Open is the default")
 check(shape(cancel) == ("push button", "Esc=Cancel") and "is default" not in states(cancel), "Cancel")
+check([action(open_button, "click")[1], action(cancel, "click")[1]] == [";;Return", ";;Escape"],
+      "the buttons' keys")
 
 # Typed text is read back through Text, with its events.
 subprocess.run(["xdotool", "type", "--delay", "40", "quad.bmp"], check=True)
@@ -255,15 +298,41 @@ for _ in range(5):
     pump(0.2)
 wait_for("five focus events", lambda: len(focus_events) >= 5)
 focused = [shape(o) for o in focus_events[:5]]
-check(focused == [("list", "Directories"), ("list", "Files"), ("push button", "Open"),
+check(focused == [("list box", "Directories"), ("list box", "Files"), ("push button", "Open"),
                            ("push button", "Esc=Cancel"), ("entry", "Filename:")],
       "focus through Tab: %s" % focused)
 
-# Activating a directory does what Enter does there: the lists show its contents.
+# With the focus in the file list, choosing a file writes its name into the entry field, which
+# tells of the text alone: its caret and selection are not where the keyboard is.
+keys("Tab", "Tab")
+wait_for("the file list focused", lambda: "focused" in states(files))
+del events[:]
+keys("Down", "Down")
+wait_for("the next file in the entry", lambda: text.getText(0, -1) == "STRIPES.BMP")
+pump(0.3)
+check(not heard("object:text-caret-moved") and not heard("object:text-selection-changed"),
+      "caret or selection told of an entry without the focus: %s" % events)
+
+# Activating a directory does what Enter does there: the lists show its contents. The directory
+# list, which has the focus, is told focused again, with its new current item, both live, and the
+# path its new name; each old item is told defunct once.
+keys("shift+Tab")
+wait_for("the directory list focused", lambda: "focused" in states(dirs))
+old_items = kids(dirs) + kids(files)  # with the items made before, each to be told defunct once
+del events[:], focus_events[:]
 act(dirs[2], "activate")
 wait_for("OLD's files", lambda: list_names(files) == ["GREEN.BMP"])
 check(dialog[3].name == "C:\\PICS\\OLD" and list_names(dirs) == ["C:", ".."],
       "in OLD: %s %s" % (dialog[3].name, list_names(dirs)))
+wait_for("the focus told again", lambda: dirs in focus_events)
+# (The action selected OLD before its Enter: the last active descendant is the one after the refill.)
+current = wait_for("the active descendant", lambda: [d for _, _, d in heard("object:active-descendant-changed", dirs)])
+check(shape(current[-1]) == ("list item", "C:") and "focused" in states(current[-1]), "the new current item")
+check([d for _, _, d in heard("object:property-change:accessible-name", dialog[3])] == ["C:\\PICS\\OLD"],
+      "the path renamed: %s" % heard("object:property-change:accessible-name"))
+told = [e[1] for e in heard("object:state-changed:defunct")]
+check(all(o in told for o in old_items) and len(told) == len(set(told)),
+      "%d old items, %d defunct reports of %d objects" % (len(old_items), len(told), len(set(told))))
 act(dirs[1], "activate")
 wait_for("back in PICS", lambda: list_names(files) == ["QUAD.BMP", "STRIPES.BMP"])
 
@@ -272,7 +341,7 @@ check(entry.queryEditableText().setTextContents("stripes.bmp"), "setTextContents
 wait_for("the set text", lambda: text.getText(0, -1) == "stripes.bmp")
 act(open_button, "click")
 wait_for("the file open", lambda: app.childCount == 1 and frame.name == "C:\\PICS\\STRIPES.BMP")
-check(picture.name == "C:\\PICS\\STRIPES.BMP", "the picture is named after the file: %r" % picture.name)
+check(picture.name == "STRIPES.BMP", "the picture is named after the file: %r" % picture.name)
 wait_for("the title", lambda: title("C:\\PICS\\STRIPES.BMP"))
 shot = os.path.join(tmp, "shot.ppm")
 pump(0.5)

@@ -1,6 +1,7 @@
 // The accessibility bridge's ATK objects, asked directly (no bus): what a provider describes
 // becomes roles, names, states, relations, text and selection; a list's items are made only when
-// asked for; a refill is told once and leaves the old items defunct.
+// asked for; a refill is told once and leaves the old items defunct, and a list with the keyboard
+// tells its current item when it gets it and again after a refill.
 // The host's wait and reset first: the platform's TRUE and FALSE (1 and 0) are then the ones
 // GLib's headers find and keep, where the other order would define them twice.
 #include "platform/host/events.h"
@@ -88,7 +89,7 @@ public:
             d->labelled_by = Node{kLabel};
             d->extents = Rect{150, 60, 200, 16};
         } else if (n == Node{kList}) {
-            d->role = Role::list;
+            d->role = Role::list_box;
             d->interfaces = Interface::selection;
             d->states |= State::manages_descendants;
         } else if (n.window == kList && n.item >= 0 && n.item < kItems) {
@@ -137,6 +138,12 @@ public:
         selected = select ? index : -1;
         return true;
     }
+    std::optional<Node> active_descendant(const Node& n) override
+    {
+        if (n != Node{kList}) return std::nullopt;
+        return Node{kList, current};
+    }
+    int current = 0;
 };
 
 class AccessibleTest : public ::testing::Test {
@@ -232,11 +239,41 @@ TEST_F(AccessibleTest, ListItemsAreMadeOnlyWhenAskedFor)
     EXPECT_EQ(provider.selected, -1);
 }
 
+// What a signal of an object brought: how often, and the last object it carried.
+struct Heard {
+    int count = 0;
+    AtkObject* last = nullptr;
+};
+
+void heard_object(AtkObject*, gpointer object, gpointer heard)
+{
+    auto* h = static_cast<Heard*>(heard);
+    ++h->count;
+    h->last = ATK_IS_OBJECT(object) ? ATK_OBJECT(object) : nullptr;
+}
+
+void heard_state(AtkObject*, gchar* name, gboolean on, gpointer heard)
+{
+    if (on) heard_object(nullptr, nullptr, heard);
+    (void)name;
+}
+
 TEST_F(AccessibleTest, RefilledListIsToldOnceAndItsOldItemsAreDefunct)
 {
     AtkObject* list = child(child(root(), 0), 2);
+    provider.current = 7;
+    Heard current, focused;
+    g_signal_connect(list, "active-descendant-changed", G_CALLBACK(heard_object), &current);
+    g_signal_connect(list, "state-change::focused", G_CALLBACK(heard_state), &focused);
+    // The list gets the keyboard: it is told focused, and its current item with it.
+    focus_moved(Node{kList});
+    EXPECT_EQ(focused.count, 1);
+    EXPECT_EQ(current.count, 1);
     AtkObject* old_item = child(list, 7);
+    EXPECT_EQ(current.last, old_item);
     g_object_ref(old_item);
+    Heard defunct;
+    g_signal_connect(old_item, "state-change::defunct", G_CALLBACK(heard_state), &defunct);
     int told = 0;
     g_signal_connect(
         list, "children-changed",
@@ -247,7 +284,12 @@ TEST_F(AccessibleTest, RefilledListIsToldOnceAndItsOldItemsAreDefunct)
     lx::host::next_event(&e, 0);
     EXPECT_EQ(told, 1);
     EXPECT_TRUE(has_state(old_item, ATK_STATE_DEFUNCT));
+    EXPECT_EQ(defunct.count, 1);
     EXPECT_NE(child(list, 7), old_item);
+    // The list, which has the keyboard, is told so again, with its new current item: a live object.
+    EXPECT_EQ(focused.count, 2);
+    EXPECT_EQ(current.count, 2);
+    EXPECT_EQ(current.last, child(list, 7));
     g_object_unref(old_item);
 
     AtkObject* entry = child(child(root(), 0), 1);

@@ -1,12 +1,19 @@
 // What the window services tell assistive technology, asked of their provider directly: names
-// leave out the blanks that lay a text out, and the viewer's picture is named after the file only
-// while a paint has put a picture on display.
+// leave out the blanks that lay a text out; a value line is labelled by its caption and describes
+// the entry field and the lists; a dialog of lines and buttons is an alert; buttons carry their keys;
+// and the viewer's picture is named after the file only while a paint has put a picture on
+// display.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
+#include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "common/lantorix.h"
+#include "platform/resources.h"
 #include "platform/win/accessible.h"
 #include "tests/support/dialog_driver.h"
 #include "tests/support/memory_ps.h"
@@ -98,6 +105,67 @@ TEST_F(AccessibleEntry, EditsGoInAsTypingDoesOrNotAtAll)
     }});
 }
 
+using AccessibleDialog = DialogTest;
+
+TEST_F(AccessibleDialog, ValueLineIsLabelledByItsCaptionAndDescribesTheDialogAndItsLists)
+{
+    run({[&](HWND dlg) {
+        WinSetDlgItemText(dlg, kCurDir, "C:\\PICS");
+        HWND path = WinWindowFromID(dlg, kCurDir);
+        Description p = describe(Node{path});
+        EXPECT_EQ(p.name, "C:\\PICS");
+        ASSERT_TRUE(p.labelled_by);
+        HWND caption = p.labelled_by->window;
+        char text[80] = {};
+        WinQueryWindowText(caption, sizeof text, text);
+        EXPECT_STREQ(text, "Current Directory:");
+        EXPECT_EQ(describe(Node{caption}).label_for, Node{path});
+        EXPECT_EQ(describe(Node{dlg}).role, host::a11y::Role::dialog);
+        // The path describes the controls that take a label: what has the focus tells it.
+        for (USHORT id : {kFileName, kDirList, kFileList}) {
+            HWND control = WinWindowFromID(dlg, id);
+            Description c = describe(Node{control});
+            EXPECT_EQ(c.description, "Current Directory: C:\\PICS");
+            EXPECT_EQ(c.described_by, std::vector<Node>{Node{path}});
+            EXPECT_NE(std::find(p.description_for.begin(), p.description_for.end(), Node{control}),
+                      p.description_for.end());
+        }
+        EXPECT_EQ(describe(Node{WinWindowFromID(dlg, kDirList)}).role, host::a11y::Role::list_box);
+        // A list's current item, the one with the focus mark, is its active descendant.
+        HWND dirs = WinWindowFromID(dlg, kDirList);
+        EXPECT_EQ(win::accessibility_provider().active_descendant(Node{dirs}), std::nullopt);
+        for (const char* t : {" C:", "..", "OLD"})
+            WinSendMsg(dirs, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(t));
+        WinSendMsg(dirs, LM_SELECTITEM, MPFROMSHORT(2), MPFROMSHORT(TRUE));
+        EXPECT_EQ(win::accessibility_provider().active_descendant(Node{dirs}), (Node{dirs, 2}));
+        // The buttons' keys: Return for the default one, Escape for the cancel one.
+        EXPECT_EQ(describe(Node{WinWindowFromID(dlg, DID_OK)}).actions.at(0).key_binding, ";;Return");
+        EXPECT_EQ(describe(Node{WinWindowFromID(dlg, DID_CANCEL)}).actions.at(0).key_binding, ";;Escape");
+    }});
+}
+
+TEST_F(AccessibleDialog, LinesAndPushButtonsAloneAreAnAlert)
+{
+    // The About box's kinds of items: lines of text, the icon, and OK.
+    static const std::vector<uint8_t> bytes =
+        build_template({{1, "", 0, 32, 32, 200, 88, 0x14000080, 4},
+                        {5, "Lantorix", 0xffff, 10, 72, 180, 8, 0x80010101},
+                        {5, "\xff\x01\x00", 0xffff, 8, 64, 0, 0, 0x80000003},
+                        {5, "Version 1.0", 0xffff, 10, 48, 180, 8, 0x80010101},
+                        {3, "OK", DID_OK, 80, 8, 40, 16, 0x80030400}},
+                       FCF_DLGBORDER);
+    ResourceEntry entry{RT_DIALOG, 101, bytes.data(), bytes.size()};
+    add_resources(std::span(&entry, 1));
+    run({[&](HWND dlg) {
+            Description d = describe(Node{dlg});
+            EXPECT_EQ(d.role, host::a11y::Role::alert);
+            EXPECT_EQ(d.name, "Lantorix");
+            EXPECT_EQ(d.description, "");
+            EXPECT_EQ(describe(Node{WinWindowFromID(dlg, DID_OK)}).actions.at(0).key_binding, ";;Return");
+        }},
+        {}, Dialog{101});
+}
+
 // A client that blits the bitmap of a memory PS over itself while there is one, and erases
 // itself otherwise, as the viewer does.
 MemoryPs* g_picture = nullptr;
@@ -134,10 +202,10 @@ TEST_F(AccessiblePicture, NamedAfterTheFileOnlyWhileAPictureIsOnDisplay)
         const char* name;
     };
     const Step steps[] = {
-        {nullptr, nullptr, ""},                            // nothing open yet
-        {"C:\\PICS\\A.BMP", &picture, "C:\\PICS\\A.BMP"},  // loaded
-        {"C:\\PICS\\BAD.BMP", nullptr, ""},                // the title names it, the load failed
-        {"C:\\PICS\\B.BMP", &picture, "C:\\PICS\\B.BMP"},
+        {nullptr, nullptr, ""},                  // nothing open yet
+        {"C:\\PICS\\A.BMP", &picture, "A.BMP"},  // loaded: the file's name, the frame has the path
+        {"C:\\PICS\\BAD.BMP", nullptr, ""},      // the title names it, the load failed
+        {"C:\\PICS\\B.BMP", &picture, "B.BMP"},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.title ? s.title : "(none)");
