@@ -130,7 +130,11 @@ TEST_F(AccessibleDialog, ValueLineIsLabelledByItsCaptionAndDescribesTheDialogAnd
             EXPECT_NE(std::find(p.description_for.begin(), p.description_for.end(), Node{control}),
                       p.description_for.end());
         }
-        EXPECT_EQ(describe(Node{WinWindowFromID(dlg, kDirList)}).role, host::a11y::Role::list_box);
+        // A list is a table of one column, its items the cells.
+        Description list = describe(Node{WinWindowFromID(dlg, kDirList)});
+        EXPECT_EQ(list.role, host::a11y::Role::table);
+        EXPECT_TRUE(list.interfaces & host::a11y::Interface::table);
+        EXPECT_EQ(list.columns, 1);
         // A list's current item, the one with the focus mark, is its active descendant.
         HWND dirs = WinWindowFromID(dlg, kDirList);
         EXPECT_EQ(win::accessibility_provider().active_descendant(Node{dirs}), std::nullopt);
@@ -138,6 +142,11 @@ TEST_F(AccessibleDialog, ValueLineIsLabelledByItsCaptionAndDescribesTheDialogAnd
             WinSendMsg(dirs, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(t));
         WinSendMsg(dirs, LM_SELECTITEM, MPFROMSHORT(2), MPFROMSHORT(TRUE));
         EXPECT_EQ(win::accessibility_provider().active_descendant(Node{dirs}), (Node{dirs, 2}));
+        Description cell = describe(Node{dirs, 2});
+        EXPECT_EQ(cell.role, host::a11y::Role::table_cell);
+        EXPECT_TRUE(cell.interfaces & host::a11y::Interface::table_cell);
+        EXPECT_EQ(cell.name, "OLD");
+        EXPECT_TRUE(cell.states & host::a11y::State::selected);
         // The buttons' keys: Return for the default one, Escape for the cancel one.
         EXPECT_EQ(describe(Node{WinWindowFromID(dlg, DID_OK)}).actions.at(0).key_binding, ";;Return");
         EXPECT_EQ(describe(Node{WinWindowFromID(dlg, DID_CANCEL)}).actions.at(0).key_binding, ";;Escape");
