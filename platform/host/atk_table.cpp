@@ -106,7 +106,9 @@ std::vector<gint> selected_rows(AtkTable* t)
 gint get_selected_rows(AtkTable* t, gint** selected)
 {
     std::vector<gint> rows = selected_rows(t);
-    if (selected) *selected = rows.empty() ? nullptr : static_cast<gint*>(g_memdup2(rows.data(), rows.size() * sizeof(gint)));
+    if (selected)
+        *selected =
+            rows.empty() ? nullptr : static_cast<gint*>(g_memdup2(rows.data(), rows.size() * sizeof(gint)));
     return static_cast<gint>(rows.size());
 }
 

@@ -27,6 +27,16 @@ bool item_shown(const ListView& v, LONG item)
     return item >= v.top && item < v.top + v.full_rows;
 }
 
+// The table as it lies on the screen: the whole rows in sight that hold items (one row's height
+// when none does), inside the border and beside the scroll bar, as a GTK tree view lies inside its
+// scrolled window. A screen reader finds the rows in sight by the cells at its top and bottom
+// edges (Orca's flat review), and where no cell lies there it looks through every row instead.
+RECTL table_rect(const ListView& v)
+{
+    LONG rows = std::clamp<LONG>(v.count - v.top, 1, v.full_rows);
+    return RECTL{v.rows.xLeft, v.rows.yTop - rows * v.row_height, v.rows.xRight, v.rows.yTop};
+}
+
 class ListBoxAccessible : public Accessible {
 public:
     void describe(HWND hwnd, a11y::Description& d) const override
@@ -37,6 +47,7 @@ public:
         d.states |= a11y::State::focusable | a11y::State::manages_descendants;
         name_from_label(hwnd, d);
         describe_by_values(WinQueryWindow(hwnd, QW_PARENT, FALSE), d);
+        if (std::optional<ListView> v = list_view(hwnd)) d.extents = screen_rect(hwnd, table_rect(*v));
     }
 
     std::optional<Node> active_item(HWND hwnd) const override

@@ -54,6 +54,38 @@ TEST_F(AccessibleList, ItemsAreNamedWithoutTheirPaddingAndKeepTheirText)
     }});
 }
 
+// The table lies over the whole rows in sight that hold items: a screen reader finds a cell at each
+// of its edges, however far the list is scrolled and however few its items.
+TEST_F(AccessibleList, EveryEdgeOfTheTableLiesOnACell)
+{
+    run({[&](HWND dlg) {
+        HWND list = WinWindowFromID(dlg, kFileList);
+        host::a11y::Provider& p = win::accessibility_provider();
+        Description empty = describe(Node{list});
+        EXPECT_GT(empty.extents.cy, 0);
+        char name[16];
+        for (int count : {1, 3, 500}) {
+            SCOPED_TRACE(count);
+            WinSendMsg(list, LM_DELETEALL, nullptr, nullptr);
+            for (int i = 0; i < count; ++i) {
+                std::snprintf(name, sizeof name, "F%03d.BMP", i);
+                WinSendMsg(list, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(name));
+            }
+            for (SHORT top : {0, 240, 499}) {
+                WinSendMsg(list, LM_SETTOPINDEX, MPFROMSHORT(top), nullptr);
+                SCOPED_TRACE(top);
+                host::a11y::Rect r = describe(Node{list}).extents;
+                for (int y : {r.y, r.y + r.cy - 1}) {
+                    std::optional<Node> cell = p.child_at_point(Node{list}, r.x, y);
+                    ASSERT_TRUE(cell) << r.x << ", " << y;
+                    EXPECT_TRUE(describe(*cell).states & host::a11y::State::showing);
+                }
+                EXPECT_FALSE(p.child_at_point(Node{list}, r.x, r.y + r.cy));
+            }
+        }
+    }});
+}
+
 // Edits through assistive technology go in as typing does: text that code page 850 cannot hold is
 // refused whole (a part of it could name another file), and a text longer than the field holds is
 // typed only until the field refuses a character.
