@@ -1,6 +1,6 @@
 // The pieces of the accessibility bridge's module (atk_module.cpp, atk_object.cpp, atk_text.cpp,
-// atk_table.cpp, atk_util.cpp, atk_keys.cpp), shared by its files and by nothing else: ATK objects for the
-// provider's nodes, and the module's state.
+// atk_table.cpp, atk_util.cpp, atk_keys.cpp), shared by its files and by nothing else: ATK
+// objects for the provider's nodes, and the module's state.
 #pragma once
 
 #include <atk/atk.h>

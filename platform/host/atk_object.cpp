@@ -1,7 +1,7 @@
 // The ATK object of a node: AtkObject (name, role, states, relations, the tree) and Component for
 // every node, and Action, Selection, Image, Window, Text, EditableText, Table and TableCell for the
-// nodes that describe them. One GType for each set of interfaces, made on first use. Every answer is asked
-// of the provider when the question comes, so nothing here goes stale.
+// nodes that describe them. One GType for each set of interfaces, made on first use. Every answer
+// is asked of the provider when the question comes, so nothing here goes stale.
 #include <atk/atk.h>
 
 #include <cstdint>

@@ -73,8 +73,9 @@ public:
         d.role = a11y::Role::table_cell;
         d.interfaces |= a11y::Interface::actions | a11y::Interface::table_cell;
         d.name = name_of(list_item_text(hwnd, item));
-        // Not transient, as GTK's cells are: a client then keeps nothing of a cell, not even its role,
-        // and a screen reader that finds its last cell gone with a refill reads the whole dialog again.
+        // Not transient, as GTK's cells are: a client then keeps nothing of a cell, not even its
+        // role, and a screen reader that finds its last cell gone with a refill reads the whole
+        // dialog again.
         d.states |= a11y::State::selectable | a11y::State::focusable | a11y::State::visible;
         if (accepts_input(hwnd)) d.states |= a11y::State::enabled;
         if (item == v->selection) d.states |= a11y::State::selected;
