@@ -3,8 +3,8 @@
 // 10,000 and 32,767 bitmap files:
 //   orca-dialog-N: the key that opens the Open-file dialog (o in the File menu) to its first
 //     utterance; the GTK peer opens the GTK file chooser on the same directory from a key.
-//   orca-tab-N: Tab from the directory list into the file list to its first utterance (the GTK
-//     chooser starts in its file list: no peer).
+//   orca-tab-N: Tab from the directory list into the file list to its first utterance; the GTK
+//     chooser starts in its file list, so its peer is Shift+Tab back into it from Cancel.
 //   orca-arrow-N: Down in the file list to the next item's utterance.
 // The floor is Orca's own path from a key to speech: the echo of the same keys (key echo on). Each
 // variant runs in a session of its own (orca_driver.py), every utterance of ours checked; a peer's

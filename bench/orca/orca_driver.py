@@ -7,7 +7,8 @@ whose key o opens the GTK file chooser on DIR) or "floor" (ours, with Orca's key
 to the echo of the same keys, Orca's own path from a key to speech). Prints one line a measure:
     RESULT CASE MS
 CASE: dialog (the key that opens the Open-file dialog to its first utterance), tab (Tab into the
-file list), arrow (Down in the file list). What ours says is checked: a wrong utterance fails.
+file list; the GTK chooser, which starts in its file list: Shift+Tab into it from Cancel, the next
+control), arrow (Down in the file list). What ours says is checked: a wrong utterance fails.
 LX_ORCA_SAID=1 also prints what was said at each measure.
 """
 import os
@@ -39,9 +40,9 @@ def said_since(began):
     return " | ".join(t for at, t in session.lines()[session.read:] if at >= began)
 
 
-def measure(case, keys, expect):
-    """The time from the keys to the first utterance, once Orca has said `expect` (and then been
-    quiet): what ours says is checked; a peer that does not say it leaves the measure out."""
+def measure(case, keys, *expect):
+    """The time from the keys to the first utterance, once Orca has said each of `expect` (and then
+    been quiet): what ours says is checked; a peer that does not say it leaves the measure out."""
     session.quiet(0.5, 60)
     if session.ended():
         raise TimeoutError("ended: %s" % session.ended())
@@ -49,13 +50,13 @@ def measure(case, keys, expect):
     subprocess.run(["xdotool", "key", *keys], check=True)
     ms, text = first_after(began)
     try:
-        session.wait(lambda: expect in said_since(began), 60, repr(expect))
+        session.wait(lambda: all(e in said_since(began) for e in expect), 60, repr(expect))
     except TimeoutError:
         ms = None
     said = said_since(began)
     session.quiet(0.5, 60)
     if ms is None:
-        what = "%s: %r not in %r" % (case, expect, said)
+        what = "%s: %r not all in %r" % (case, expect, said)
         if who == "gtk":
             print("MISSED " + what, flush=True)
         else:
@@ -72,14 +73,16 @@ def ours():
     session.spawn([os.environ["LX_PROGRAM"]], "program.out", env=env)
     session.wait(lambda: session.lines()[session.read:], 20, "the frame")
     names = sorted(n.upper() for n in os.listdir(directory))
+    count = len(names)
     for r in range(repetitions):
         subprocess.run(["xdotool", "key", "alt+f"], check=True)
         measure("dialog", ["o"], "Open File dialog")
         subprocess.run(["xdotool", "key", "Tab"], check=True)  # to the directory list
-        measure("tab", ["Tab"], "Files")
-        subprocess.run(["xdotool", "key", "Down"], check=True)  # selects the first: nothing to say
+        measure("tab", ["Tab"], "Files. | table with %d rows 1 column" % count,
+                "%s. | 1 of %d" % (names[0], count))
+        subprocess.run(["xdotool", "key", "Down"], check=True)  # selects the first: "selected"
         for i in range(1, 4):
-            measure("arrow", ["Down"], names[i] + ".")
+            measure("arrow", ["Down"], "%s. | %d of %d" % (names[i], i + 1, count))
         session.quiet(0.5, 60)
         subprocess.run(["xdotool", "key", "Escape"], check=True)
         time.sleep(0.5)
@@ -92,6 +95,8 @@ def gtk():
     for r in range(repetitions):
         # Its file list, a table, tells each row's place: "1 of 10000".
         if measure("dialog", ["o"], " of %d" % count):
+            subprocess.run(["xdotool", "key", "Tab"], check=True)  # to Cancel
+            measure("tab", ["shift+Tab"], "table with %d rows" % count)
             for i in range(2, 5):
                 measure("arrow", ["Down"], "%d of %d" % (i, count))
         began = orca_session.now()

@@ -36,8 +36,10 @@ enum class Role : uint8_t {
     label,
     icon,
     entry,
-    list_box,  // a list of selectable rows (what GTK's lists are)
-    list_item,
+    // Rows of selectable cells in columns (Interface::table): a list of selectable rows is one of
+    // one column, as GTK's lists (its tree views) are.
+    table,
+    table_cell,
     push_button,
     image,
     panel,
@@ -76,6 +78,10 @@ enum Interface : uint32_t {
     selection = 1u << 3,  // of its children
     image = 1u << 4,
     window = 1u << 5,  // a top-level window: created, activated, destroyed
+    // Its children are the cells of a table, row by row, Description::columns to a row; a row is
+    // selected when one of its cells is.
+    table = 1u << 6,
+    table_cell = 1u << 7,  // a child of a table: its row and column follow from its index there
 };
 
 // Screen pels, from the top-left corner of the screen.
@@ -102,7 +108,8 @@ struct Description {
     std::vector<Node> described_by;  // whose text the description is
     std::vector<Node> description_for;
     std::vector<Action> actions;
-    Rect image;  // Interface::image: where the picture is drawn
+    Rect image;       // Interface::image: where the picture is drawn
+    int columns = 0;  // Interface::table: cells to a row
 };
 
 // An object's text: characters (not bytes) count positions.

@@ -1,6 +1,6 @@
 // The pieces of the accessibility bridge's module (atk_module.cpp, atk_object.cpp, atk_text.cpp,
-// atk_util.cpp, atk_keys.cpp), shared by its files and by nothing else: ATK objects for the
-// provider's nodes, and the module's state.
+// atk_table.cpp, atk_util.cpp, atk_keys.cpp), shared by its files and by nothing else: ATK
+// objects for the provider's nodes, and the module's state.
 #pragma once
 
 #include <atk/atk.h>
@@ -88,6 +88,10 @@ bool to_screen(AtkObject* object, int* x, int* y, AtkCoordType coords);
 // atk_text.cpp
 void init_text(AtkTextIface* iface);
 void init_editable_text(AtkEditableTextIface* iface);
+
+// atk_table.cpp
+void init_table(AtkTableIface* iface);
+void init_table_cell(AtkTableCellIface* iface);
 
 // atk_util.cpp: the application's root and the event listeners the ATK bridge registers.
 void install_util();

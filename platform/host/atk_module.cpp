@@ -187,6 +187,7 @@ void report_pending()
         AtkObject* first = any ? atk_object_ref_accessible_child(o, 0) : nullptr;
         g_signal_emit_by_name(o, any ? "children-changed::add" : "children-changed::remove", 0u, first);
         if (first) g_object_unref(first);
+        if (ATK_IS_TABLE(o)) g_signal_emit_by_name(o, "model-changed");
         g_signal_emit_by_name(o, "visible-data-changed");
         if (s.focused.window == node.window && s.focused != kApplication) tell_focus(s.focused);
     }

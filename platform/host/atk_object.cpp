@@ -1,7 +1,7 @@
 // The ATK object of a node: AtkObject (name, role, states, relations, the tree) and Component for
-// every node, and Action, Selection, Image, Window, Text and EditableText for the nodes that
-// describe them. One GType for each set of interfaces, made on first use. Every answer is asked
-// of the provider when the question comes, so nothing here goes stale.
+// every node, and Action, Selection, Image, Window, Text, EditableText, Table and TableCell for the
+// nodes that describe them. One GType for each set of interfaces, made on first use. Every answer
+// is asked of the provider when the question comes, so nothing here goes stale.
 #include <atk/atk.h>
 
 #include <cstdint>
@@ -54,10 +54,10 @@ AtkRole atk_role(Role role)
             return ATK_ROLE_ICON;
         case Role::entry:
             return ATK_ROLE_ENTRY;
-        case Role::list_box:
-            return ATK_ROLE_LIST_BOX;
-        case Role::list_item:
-            return ATK_ROLE_LIST_ITEM;
+        case Role::table:
+            return ATK_ROLE_TABLE;
+        case Role::table_cell:
+            return ATK_ROLE_TABLE_CELL;
         case Role::push_button:
             return ATK_ROLE_PUSH_BUTTON;
         case Role::image:
@@ -381,6 +381,14 @@ void init_editable_text_iface(gpointer iface, gpointer)
 {
     init_editable_text(static_cast<AtkEditableTextIface*>(iface));
 }
+void init_table_iface(gpointer iface, gpointer)
+{
+    init_table(static_cast<AtkTableIface*>(iface));
+}
+void init_table_cell_iface(gpointer iface, gpointer)
+{
+    init_table_cell(static_cast<AtkTableCellIface*>(iface));
+}
 
 // ---------------------------------------------------------------------------------------------
 // The types
@@ -437,6 +445,8 @@ GType type_for(uint32_t interfaces)
         {Interface::selection, atk_selection_get_type, init_selection},
         {Interface::image, atk_image_get_type, init_image},
         {Interface::window, atk_window_get_type, init_nothing},
+        {Interface::table, atk_table_get_type, init_table_iface},
+        {Interface::table_cell, atk_table_cell_get_type, init_table_cell_iface},
     };
     for (const Part& p : parts) {
         if (!(interfaces & p.bit)) continue;

@@ -1,7 +1,9 @@
-// A list box as assistive technology sees it: a list box, named by its label and described by the
-// value lines beside it (the current directory), whose items are made as objects only when asked
-// for (a list holds up to 32,767), with the selection and the item that has the focus mark, which
-// is the active descendant. Activating an item does what Enter does after selecting it.
+// A list box as assistive technology sees it: a table of one column, as GTK shows a list of
+// selectable rows, so that a screen reader learns its size from the table rather than by visiting
+// every row. It is named by its label and described by the value lines beside it (the current
+// directory); its items, the cells, are made as objects only when asked for (a list holds up to
+// 32,767), with the selection and the item that has the focus mark, which is the active descendant.
+// Activating an item does what Enter does after selecting it.
 #include <algorithm>
 
 #include "platform/win/accessible.h"
@@ -25,15 +27,27 @@ bool item_shown(const ListView& v, LONG item)
     return item >= v.top && item < v.top + v.full_rows;
 }
 
+// The table as it lies on the screen: the whole rows in sight that hold items (one row's height
+// when none does), inside the border and beside the scroll bar, as a GTK tree view lies inside its
+// scrolled window. A screen reader finds the rows in sight by the cells at its top and bottom
+// edges (Orca's flat review), and where no cell lies there it looks through every row instead.
+RECTL table_rect(const ListView& v)
+{
+    LONG rows = std::clamp<LONG>(v.count - v.top, 1, v.full_rows);
+    return RECTL{v.rows.xLeft, v.rows.yTop - rows * v.row_height, v.rows.xRight, v.rows.yTop};
+}
+
 class ListBoxAccessible : public Accessible {
 public:
     void describe(HWND hwnd, a11y::Description& d) const override
     {
-        d.role = a11y::Role::list_box;
-        d.interfaces |= a11y::Interface::selection;
+        d.role = a11y::Role::table;
+        d.interfaces |= a11y::Interface::selection | a11y::Interface::table;
+        d.columns = 1;
         d.states |= a11y::State::focusable | a11y::State::manages_descendants;
         name_from_label(hwnd, d);
         describe_by_values(WinQueryWindow(hwnd, QW_PARENT, FALSE), d);
+        if (std::optional<ListView> v = list_view(hwnd)) d.extents = screen_rect(hwnd, table_rect(*v));
     }
 
     std::optional<Node> active_item(HWND hwnd) const override
@@ -56,9 +70,12 @@ public:
         std::optional<ListView> v = list_view(hwnd);
         if (!v || node.row >= 0 || node.item >= v->count) return false;
         LONG item = node.item;
-        d.role = a11y::Role::list_item;
-        d.interfaces |= a11y::Interface::actions;
+        d.role = a11y::Role::table_cell;
+        d.interfaces |= a11y::Interface::actions | a11y::Interface::table_cell;
         d.name = name_of(list_item_text(hwnd, item));
+        // Not transient, as GTK's cells are: a client then keeps nothing of a cell, not even its
+        // role, and a screen reader that finds its last cell gone with a refill reads the whole
+        // dialog again.
         d.states |= a11y::State::selectable | a11y::State::focusable | a11y::State::visible;
         if (accepts_input(hwnd)) d.states |= a11y::State::enabled;
         if (item == v->selection) d.states |= a11y::State::selected;

@@ -256,8 +256,10 @@ check(shape(entry) == ("entry", "Filename:") and relation(entry, pyatspi.RELATIO
 check({"editable", "focusable", "single line", "focused"} <= states(entry), "entry: %s" % states(entry))
 check(relation(parts[4], pyatspi.RELATION_LABEL_FOR).getRoleName() == "entry", "Filename: labels the entry")
 for lst, name in ((dirs, "Directories"), (files, "Files")):
-    check(shape(lst) == ("list box", name) and relation(lst, pyatspi.RELATION_LABELLED_BY).name == name,
+    check(shape(lst) == ("table", name) and relation(lst, pyatspi.RELATION_LABELLED_BY).name == name,
           "list %s: %s" % (name, shape(lst)))
+    check((lst.queryTable().nRows, lst.queryTable().nColumns) == (lst.childCount, 1),
+          "%s: a table of one column, a row an item" % name)
     check("manages descendants" in states(lst), "%s makes its items on demand" % name)
     check(lst.description == "Current Directory: C:\\PICS" and
           relation(lst, pyatspi.RELATION_DESCRIBED_BY) == parts[3], "%s is described by the directory" % name)
@@ -269,7 +271,9 @@ check(entry.description == "Current Directory: C:\\PICS" and relation(entry, pya
 # Names leave out the blanks that lay the lists out: the drive entry " C:" is read as "C:".
 check(list_names(dirs) == ["C:", "..", "OLD"], "directories: %s" % list_names(dirs))
 check(list_names(files) == ["QUAD.BMP", "STRIPES.BMP"], "files: %s" % list_names(files))
-check(dirs[0].getRoleName() == "list item" and "selectable" in states(dirs[0]), "a list item")
+check(dirs[2].getRoleName() == "table cell" and "selectable" in states(dirs[2]), "a list item")
+check(dirs.queryTable().getAccessibleAt(2, 0) == dirs[2] and dirs[2].queryTableCell().position == (True, 2, 0) and
+      dirs[2].queryTableCell().table == dirs, "a list item's row")
 check(shape(open_button) == ("push button", "Open") and "is default" in states(open_button), "Open is the default")
 check(shape(cancel) == ("push button", "Esc=Cancel") and "is default" not in states(cancel), "Cancel")
 check([action(open_button, "click")[1], action(cancel, "click")[1]] == [";;Return", ";;Escape"],
@@ -286,7 +290,12 @@ x, y, w, h = text.getCharacterExtents(0, pyatspi.DESKTOP_COORDS)
 check(w > 0 and text.getOffsetAtPoint(x + w // 2, y + h // 2, pyatspi.DESKTOP_COORDS) in (0, 1),
       "character extents and the offset at a point")
 
-# A file selected through Selection goes into the entry field, as a click on it does.
+# A file selected through Table or Selection goes into the entry field, as a click on it does.
+files_table = files.queryTable()
+check(files_table.addRowSelection(1), "selecting STRIPES.BMP's row")
+wait_for("the selected row's name in the entry", lambda: text.getText(0, -1) == "STRIPES.BMP")
+check(list(files_table.getSelectedRows()) == [1] and files_table.isRowSelected(1) and files_table.isSelected(1, 0),
+      "the selected rows: %s" % list(files_table.getSelectedRows()))
 files_selection = files.querySelection()
 check(files_selection.selectChild(0) and files_selection.isChildSelected(0), "selecting QUAD.BMP")
 wait_for("the selected name in the entry", lambda: text.getText(0, -1) == "QUAD.BMP")
@@ -298,7 +307,7 @@ for _ in range(5):
     pump(0.2)
 wait_for("five focus events", lambda: len(focus_events) >= 5)
 focused = [shape(o) for o in focus_events[:5]]
-check(focused == [("list box", "Directories"), ("list box", "Files"), ("push button", "Open"),
+check(focused == [("table", "Directories"), ("table", "Files"), ("push button", "Open"),
                            ("push button", "Esc=Cancel"), ("entry", "Filename:")],
       "focus through Tab: %s" % focused)
 
@@ -327,7 +336,7 @@ check(dialog[3].name == "C:\\PICS\\OLD" and list_names(dirs) == ["C:", ".."],
 wait_for("the focus told again", lambda: dirs in focus_events)
 # (The action selected OLD before its Enter: the last active descendant is the one after the refill.)
 current = wait_for("the active descendant", lambda: [d for _, _, d in heard("object:active-descendant-changed", dirs)])
-check(shape(current[-1]) == ("list item", "C:") and "focused" in states(current[-1]), "the new current item")
+check(shape(current[-1]) == ("table cell", "C:") and "focused" in states(current[-1]), "the new current item")
 check([d for _, _, d in heard("object:property-change:accessible-name", dialog[3])] == ["C:\\PICS\\OLD"],
       "the path renamed: %s" % heard("object:property-change:accessible-name"))
 told = [e[1] for e in heard("object:state-changed:defunct")]

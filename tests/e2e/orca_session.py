@@ -16,6 +16,7 @@ import runpy
 import subprocess
 import sys
 import time
+import types
 
 LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 _SPEECH = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*)'\s*[\[{]")
@@ -31,8 +32,20 @@ def run_orca(debug_file):
         return plain_open(file, mode, *args, **kwargs)
 
     builtins.open = line_buffered
+    # Orca looks for other Orcas of the same user on the whole machine (pgrep -x orca) and will not
+    # run beside one, or kills it with --replace: this one, on a bus of its own, neither takes that
+    # name nor looks, so that sessions on other displays (other tests) leave each other alone.
+    plain_popen = subprocess.Popen
+
+    def no_other_orcas(args, *rest, **kwargs):
+        if isinstance(args, str) and args.startswith("pgrep ") and args.endswith(" -x orca"):
+            args = "true"
+        return plain_popen(args, *rest, **kwargs)
+
+    subprocess.Popen = no_other_orcas
+    sys.modules["setproctitle"] = types.SimpleNamespace(setproctitle=lambda name: None)
     sys.path.remove(os.path.dirname(os.path.abspath(__file__)))  # Orca's own package comes first
-    sys.argv = ["/usr/bin/orca", "--replace", "--debug-file=" + debug_file]
+    sys.argv = ["/usr/bin/orca", "--debug-file=" + debug_file]
     runpy.run_path("/usr/bin/orca", run_name="__main__")
 
 

@@ -60,23 +60,29 @@ def main():
     # list and typed names of directories, a file opened.
     said = step("Open...", "alt+f", "o")
     need(said, "dialog", "Open File dialog", "Filename: entry", "Current Directory: C:\\PICS")
+    # The lists are tables of one column: their size is told in one answer, as GTK's are.
     said = step("Tab: directories", "Tab")
-    need(said, "directories", "Directories", "List with 3 items", "C:\\PICS", "[C:]", "1 of 3")
+    need(said, "directories", "Directories", "table with 3 rows 1 column", "C:\\PICS", "[C:]", "1 of 3",
+         "not selected")
     said = step("Tab: files", "Tab")
-    need(said, "files", "Files", "List with 2 items", "QUAD.BMP", "1 of 2")
-    # The first arrow selects the item with the focus mark, which was read already.
-    step("Down: QUAD.BMP selected", "Down", silent=True)
+    need(said, "files", "Files", "table with 2 rows 1 column", "QUAD.BMP", "1 of 2")
+    # The first arrow selects the item with the focus mark, which was read already: that it is
+    # selected now is what is new.
+    said = step("Down: QUAD.BMP selected", "Down")
+    need(said, "first arrow in files", "[selected]", absent=("QUAD.BMP",))
     said = step("Down", "Down")
-    need(said, "arrow in files", "[STRIPES.BMP]", "2 of 2", absent=("unselected",))
+    need(said, "arrow in files", "[STRIPES.BMP]", "2 of 2", absent=("selected",))
     said = step("Shift+Tab: directories", "shift+Tab")
     need(said, "back to directories", "Directories", "[C:]")
-    step("Down: C: selected", "Down", silent=True)
+    said = step("Down: C: selected", "Down")
+    need(said, "first arrow in directories", "[selected]")
     step("Down", "Down")
     said = step("Down", "Down")
     need(said, "to OLD", "[OLD]", "3 of 3")
+    # The list and its new current item, not the whole dialog again.
     said = step("Enter: into OLD", "Return")
-    need(said, "entered OLD", "Directories", "List with 2 items", "Current Directory: C:\\PICS\\OLD", "[C:]",
-         "1 of 2")
+    need(said, "entered OLD", "Directories", "table with 2 rows 1 column", "Current Directory: C:\\PICS\\OLD",
+         "[C:]", "1 of 2", absent=("Open File",))
     said = step("Shift+Tab: the entry", "shift+Tab")
     need(said, "back to the entry", "Filename: entry", "Current Directory: C:\\PICS\\OLD")
     step("type ..", typed="..", silent=True)
@@ -87,8 +93,8 @@ def main():
     need(said, "typed old", "Current Directory: C:\\PICS\\OLD")
     step("Tab: directories", "Tab")
     said = step("Tab: files", "Tab")
-    need(said, "files in OLD", "Files", "List with 1 item", "[GREEN.BMP]", "1 of 1")
-    step("Down: GREEN.BMP selected", "Down", silent=True)  # Enter opens the selected item
+    need(said, "files in OLD", "Files", "table with 1 row 1 column", "[GREEN.BMP]", "1 of 1")
+    step("Down: GREEN.BMP selected", "Down")  # Enter opens the selected item
     said = step("Enter: open GREEN.BMP", "Return")
     need(said, "opened", "C:\\PICS\\OLD\\GREEN.BMP frame", "GREEN.BMP image")
 

@@ -1,5 +1,6 @@
 // The accessibility bridge's ATK objects, asked directly (no bus): what a provider describes
-// becomes roles, names, states, relations, text and selection; a list's items are made only when
+// becomes roles, names, states, relations, text and selection; a list, a table of one column,
+// tells its size and its cells' places without making them, and its cells are made only when
 // asked for; a refill is told once and leaves the old items defunct, and a list with the keyboard
 // tells its current item when it gets it and again after a refill.
 // The host's wait and reset first: the platform's TRUE and FALSE (1 and 0) are then the ones
@@ -89,13 +90,14 @@ public:
             d->labelled_by = Node{kLabel};
             d->extents = Rect{150, 60, 200, 16};
         } else if (n == Node{kList}) {
-            d->role = Role::list_box;
-            d->interfaces = Interface::selection;
+            d->role = Role::table;
+            d->interfaces = Interface::selection | Interface::table;
+            d->columns = 1;
             d->states |= State::manages_descendants;
         } else if (n.window == kList && n.item >= 0 && n.item < kItems) {
-            d->role = Role::list_item;
+            d->role = Role::table_cell;
             d->name = "ITEM" + std::to_string(n.item);
-            d->interfaces = Interface::actions;
+            d->interfaces = Interface::actions | Interface::table_cell;
             d->actions.push_back(Action{"activate", "", ""});
             if (n.item == selected) d->states |= State::selected;
         } else {
@@ -215,17 +217,43 @@ TEST_F(AccessibleTest, TreeRolesNamesStatesAndRelations)
 TEST_F(AccessibleTest, ListItemsAreMadeOnlyWhenAskedFor)
 {
     AtkObject* list = child(child(root(), 0), 2);
+    EXPECT_EQ(atk_object_get_role(list), ATK_ROLE_TABLE);
     EXPECT_TRUE(has_state(list, ATK_STATE_MANAGES_DESCENDANTS));
     EXPECT_EQ(atk_object_get_n_accessible_children(list), kItems);
     size_t before = object_count();
+    // Its size, in one answer each: no cell is made for it.
+    AtkTable* table = ATK_TABLE(list);
+    EXPECT_EQ(atk_table_get_n_rows(table), kItems);
+    EXPECT_EQ(atk_table_get_n_columns(table), 1);
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS  // for clients, who still call them
+        EXPECT_EQ(atk_table_get_index_at(table, 30000, 0), 30000);
+    EXPECT_EQ(atk_table_get_row_at_index(table, 30000), 30000);
+    EXPECT_EQ(atk_table_get_column_at_index(table, 30000), 0);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    EXPECT_EQ(atk_table_get_row_extent_at(table, 30000, 0), 1);
+    EXPECT_EQ(object_count(), before);
     AtkObject* item = child(list, 30000);
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(object_count(), before + 1);
     EXPECT_EQ(child(list, 30000), item);  // the same object again
+    AtkObject* at = atk_table_ref_at(table, 30000, 0);
+    EXPECT_EQ(at, item);
+    g_object_unref(at);
+    EXPECT_EQ(atk_object_get_role(item), ATK_ROLE_TABLE_CELL);
     EXPECT_STREQ(atk_object_get_name(item), "ITEM30000");
     EXPECT_EQ(atk_object_get_index_in_parent(item), 30000);
     EXPECT_EQ(atk_object_get_parent(item), list);
     EXPECT_EQ(child(list, kItems), nullptr);
+    gint row = -1, column = -1, rows = 0, columns = 0;
+    EXPECT_TRUE(atk_table_cell_get_row_column_span(ATK_TABLE_CELL(item), &row, &column, &rows, &columns));
+    EXPECT_EQ((std::vector<int>{row, column, rows, columns}), (std::vector<int>{30000, 0, 1, 1}));
+    AtkObject* its_table = atk_table_cell_get_table(ATK_TABLE_CELL(item));
+    EXPECT_EQ(its_table, list);
+    g_object_unref(its_table);
+    GPtrArray* headers = atk_table_cell_get_column_header_cells(ATK_TABLE_CELL(item));
+    ASSERT_NE(headers, nullptr);
+    EXPECT_EQ(headers->len, 0u);
+    g_ptr_array_unref(headers);
 
     AtkSelection* selection = ATK_SELECTION(list);
     EXPECT_TRUE(atk_selection_add_selection(selection, 30000));
@@ -235,7 +263,20 @@ TEST_F(AccessibleTest, ListItemsAreMadeOnlyWhenAskedFor)
     EXPECT_EQ(chosen, item);
     g_object_unref(chosen);
     EXPECT_TRUE(has_state(item, ATK_STATE_SELECTED));
+    // The table's rows are selected with their cells.
+    EXPECT_TRUE(atk_table_is_row_selected(table, 30000));
+    EXPECT_TRUE(atk_table_is_selected(table, 30000, 0));
+    EXPECT_FALSE(atk_table_is_row_selected(table, 29999));
+    gint* selected_rows = nullptr;
+    ASSERT_EQ(atk_table_get_selected_rows(table, &selected_rows), 1);
+    EXPECT_EQ(selected_rows[0], 30000);
+    g_free(selected_rows);
     EXPECT_TRUE(atk_selection_clear_selection(selection));
+    EXPECT_EQ(provider.selected, -1);
+    EXPECT_EQ(atk_table_get_selected_rows(table, &selected_rows), 0);
+    EXPECT_TRUE(atk_table_add_row_selection(table, 12));
+    EXPECT_EQ(provider.selected, 12);
+    EXPECT_TRUE(atk_table_remove_row_selection(table, 12));
     EXPECT_EQ(provider.selected, -1);
 }
 
@@ -274,15 +315,18 @@ TEST_F(AccessibleTest, RefilledListIsToldOnceAndItsOldItemsAreDefunct)
     g_object_ref(old_item);
     Heard defunct;
     g_signal_connect(old_item, "state-change::defunct", G_CALLBACK(heard_state), &defunct);
-    int told = 0;
+    int told = 0, models = 0;
     g_signal_connect(
         list, "children-changed",
         G_CALLBACK(+[](AtkObject*, guint, gpointer, gpointer count) { ++*static_cast<int*>(count); }), &told);
+    g_signal_connect(list, "model-changed",
+                     G_CALLBACK(+[](AtkObject*, gpointer count) { ++*static_cast<int*>(count); }), &models);
     for (int i = 0; i < 1000; ++i) children_changed(Node{kList});
     EXPECT_EQ(told, 0);  // not before the program waits
     lx::host::Event e;
     lx::host::next_event(&e, 0);
     EXPECT_EQ(told, 1);
+    EXPECT_EQ(models, 1);  // a table's rows all new
     EXPECT_TRUE(has_state(old_item, ATK_STATE_DEFUNCT));
     EXPECT_EQ(defunct.count, 1);
     EXPECT_NE(child(list, 7), old_item);
@@ -381,6 +425,23 @@ TEST_F(AccessibleTest, CallsAtTheLimitsGetBoundedAnswers)
             EXPECT_EQ(atk_text_get_offset_at_point(text, x, y, coords), -1);
         }
     }
+
+    // A table's rows and columns: nothing outside it, and no index that overflows.
+    // (The index calls are deprecated for clients, but screen readers still make them.)
+    AtkTable* table = ATK_TABLE(child(frame, 2));
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    for (auto [row, column] : {std::pair{kMax, 0}, {kMax, kMax}, {kItems, 0}, {0, 1}, {kMax / 2, 2}}) {
+        SCOPED_TRACE(std::to_string(row) + ", " + std::to_string(column));
+        EXPECT_EQ(atk_table_get_index_at(table, row, column), -1);
+        EXPECT_EQ(atk_table_ref_at(table, row, column), nullptr);
+        EXPECT_FALSE(atk_table_is_selected(table, row, column));
+    }
+    for (int index : {kMax, kItems}) {
+        EXPECT_FALSE(atk_table_add_row_selection(table, index));
+        EXPECT_EQ(atk_table_get_row_at_index(table, index), -1);
+        EXPECT_EQ(atk_table_get_column_at_index(table, index), -1);
+    }
+    G_GNUC_END_IGNORE_DEPRECATIONS
 
     // Offsets: ATK itself refuses the negative ones of some calls.
     for (int offset : {kMin, kMax}) {

@@ -54,6 +54,38 @@ TEST_F(AccessibleList, ItemsAreNamedWithoutTheirPaddingAndKeepTheirText)
     }});
 }
 
+// The table lies over the whole rows in sight that hold items: a screen reader finds a cell at each
+// of its edges, however far the list is scrolled and however few its items.
+TEST_F(AccessibleList, EveryEdgeOfTheTableLiesOnACell)
+{
+    run({[&](HWND dlg) {
+        HWND list = WinWindowFromID(dlg, kFileList);
+        host::a11y::Provider& p = win::accessibility_provider();
+        Description empty = describe(Node{list});
+        EXPECT_GT(empty.extents.cy, 0);
+        char name[16];
+        for (int count : {1, 3, 500}) {
+            SCOPED_TRACE(count);
+            WinSendMsg(list, LM_DELETEALL, nullptr, nullptr);
+            for (int i = 0; i < count; ++i) {
+                std::snprintf(name, sizeof name, "F%03d.BMP", i);
+                WinSendMsg(list, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(name));
+            }
+            for (SHORT top : {0, 240, 499}) {
+                WinSendMsg(list, LM_SETTOPINDEX, MPFROMSHORT(top), nullptr);
+                SCOPED_TRACE(top);
+                host::a11y::Rect r = describe(Node{list}).extents;
+                for (int y : {r.y, r.y + r.cy - 1}) {
+                    std::optional<Node> cell = p.child_at_point(Node{list}, r.x, y);
+                    ASSERT_TRUE(cell) << r.x << ", " << y;
+                    EXPECT_TRUE(describe(*cell).states & host::a11y::State::showing);
+                }
+                EXPECT_FALSE(p.child_at_point(Node{list}, r.x, r.y + r.cy));
+            }
+        }
+    }});
+}
+
 // Edits through assistive technology go in as typing does: text that code page 850 cannot hold is
 // refused whole (a part of it could name another file), and a text longer than the field holds is
 // typed only until the field refuses a character.
@@ -130,7 +162,11 @@ TEST_F(AccessibleDialog, ValueLineIsLabelledByItsCaptionAndDescribesTheDialogAnd
             EXPECT_NE(std::find(p.description_for.begin(), p.description_for.end(), Node{control}),
                       p.description_for.end());
         }
-        EXPECT_EQ(describe(Node{WinWindowFromID(dlg, kDirList)}).role, host::a11y::Role::list_box);
+        // A list is a table of one column, its items the cells.
+        Description list = describe(Node{WinWindowFromID(dlg, kDirList)});
+        EXPECT_EQ(list.role, host::a11y::Role::table);
+        EXPECT_TRUE(list.interfaces & host::a11y::Interface::table);
+        EXPECT_EQ(list.columns, 1);
         // A list's current item, the one with the focus mark, is its active descendant.
         HWND dirs = WinWindowFromID(dlg, kDirList);
         EXPECT_EQ(win::accessibility_provider().active_descendant(Node{dirs}), std::nullopt);
@@ -138,6 +174,11 @@ TEST_F(AccessibleDialog, ValueLineIsLabelledByItsCaptionAndDescribesTheDialogAnd
             WinSendMsg(dirs, LM_INSERTITEM, MPFROMSHORT(LIT_END), MPFROMP(t));
         WinSendMsg(dirs, LM_SELECTITEM, MPFROMSHORT(2), MPFROMSHORT(TRUE));
         EXPECT_EQ(win::accessibility_provider().active_descendant(Node{dirs}), (Node{dirs, 2}));
+        Description cell = describe(Node{dirs, 2});
+        EXPECT_EQ(cell.role, host::a11y::Role::table_cell);
+        EXPECT_TRUE(cell.interfaces & host::a11y::Interface::table_cell);
+        EXPECT_EQ(cell.name, "OLD");
+        EXPECT_TRUE(cell.states & host::a11y::State::selected);
         // The buttons' keys: Return for the default one, Escape for the cancel one.
         EXPECT_EQ(describe(Node{WinWindowFromID(dlg, DID_OK)}).actions.at(0).key_binding, ";;Return");
         EXPECT_EQ(describe(Node{WinWindowFromID(dlg, DID_CANCEL)}).actions.at(0).key_binding, ";;Escape");
