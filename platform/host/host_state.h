@@ -1,9 +1,9 @@
 // The host side's state between calls, all of it in one place with one reset: SDL video, what
 // event translation remembers of the input, the live windows, the cursors, the sound device, the
-// clipboard while no display is up, the program's icon and the accessibility bridge. Three things
-// are found once per process and kept over resets, because nothing in a session can change them:
-// the display's scale, the system font drawn at it, and the GLib types of the bridge's objects
-// (GLib keeps a type for the life of the process).
+// clipboard while no display is up, the program's icon, the input method that composes typed text
+// and the accessibility bridge. Three things are found once per process and kept over resets,
+// because nothing in a session can change them: the display's scale, the system font drawn at it,
+// and the GLib types of the bridge's objects (GLib keeps a type for the life of the process).
 #pragma once
 
 #include <array>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/host/accessibility_state.h"
+#include "platform/host/compose.h"
 #include "platform/os2.h"
 
 struct SDL_Cursor;
@@ -74,7 +75,9 @@ struct HostState {
     bool sound_tried = false;             // whether it was tried
     std::string local_clipboard;          // the clipboard while no display is up
     std::optional<std::array<uint32_t, 32 * 32>> program_icon;  // shown by every window made later
-    a11y::BridgeState accessibility;                            // stopped by reset_state first
+    bool compose_waiting = false;            // SDL's video started with compose.h's table for later
+    std::unique_ptr<ComposeMethod> compose;  // and our input method with it, once opened
+    a11y::BridgeState accessibility;         // stopped by reset_state first
 };
 
 HostState& state();

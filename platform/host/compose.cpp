@@ -1,0 +1,170 @@
+#include "platform/host/compose.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <utility>
+
+#include "platform/host/host_state.h"
+#include "platform/host/x11_display.h"
+
+namespace lx::host {
+namespace {
+
+// SDL's modifiers for its input method: none of the servers whose keys it takes over D-Bus.
+const char* locale_modifiers()
+{
+    const char* asked = std::getenv("XMODIFIERS");
+    if (asked && (std::strstr(asked, "@im=ibus") || std::strstr(asked, "@im=fcitx"))) return "@im=none";
+    return "";
+}
+
+// Whether SDL's input method is the X library's own, which reads the table: no server asked for.
+bool local_input_method()
+{
+    const char* asked = std::getenv("XMODIFIERS");
+    if (!asked || !std::strstr(asked, "@im=")) return true;
+    return std::strcmp(locale_modifiers(), "@im=none") == 0 || std::strstr(asked, "@im=none") ||
+           std::strstr(asked, "@im=local");
+}
+
+// Called by SDL as it queues each event, before it reads the next X event, so that our context
+// sees the keys in SDL's order.
+int SDLCALL on_event(void*, SDL_Event* e)
+{
+    ComposeMethod* method = state().compose.get();
+    return method && method->let_through(e) ? 1 : 0;
+}
+
+// The last key of a sequence, which the X library puts back without a key code.
+Bool put_back(Display*, XEvent* e, XPointer)
+{
+    return e->type == KeyPress && e->xkey.keycode == 0;
+}
+
+}  // namespace
+
+std::unique_ptr<ComposeMethod> ComposeMethod::open(_XDisplay* d)
+{
+    // As SDL opens its own: in the user's locale, with SDL's modifiers; the process's own locale
+    // and modifiers back after.
+    const char* locale = std::setlocale(LC_ALL, nullptr);
+    std::string locale_before = locale ? locale : "C";
+    const char* modifiers = XSetLocaleModifiers(nullptr);
+    std::string modifiers_before = modifiers ? modifiers : "";
+    std::setlocale(LC_ALL, "");
+    XSetLocaleModifiers(locale_modifiers());
+    XIM im = XOpenIM(d, nullptr, nullptr, nullptr);
+    std::setlocale(LC_ALL, locale_before.c_str());
+    XSetLocaleModifiers(modifiers_before.c_str());
+    if (!im) return nullptr;
+    // The context filters keys on a window of its own, so that SDL's context, on SDL's windows,
+    // still sees every key; ours is offered each one here.
+    Window w = XCreateWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, InputOnly, CopyFromParent, 0, nullptr);
+    XIC ic = XCreateIC(im, XNClientWindow, w, XNFocusWindow, w, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
+                       nullptr);
+    if (!ic) {
+        XDestroyWindow(d, w);
+        XCloseIM(im);
+        return nullptr;
+    }
+    XSetICFocus(ic);
+    SDL_SetEventFilter(on_event, nullptr);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    return std::unique_ptr<ComposeMethod>(new ComposeMethod(d, im, w, ic));
+}
+
+ComposeMethod::ComposeMethod(_XDisplay* d, _XIM* im, unsigned long window, _XIC* ic)
+    : display_(d), im_(im), window_(window), ic_(ic)
+{
+}
+
+ComposeMethod::~ComposeMethod()
+{
+    SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
+    SDL_SetEventFilter(nullptr, nullptr);
+    XDestroyIC(ic_);
+    XCloseIM(im_);
+    XDestroyWindow(display_, window_);
+}
+
+// SDL copies each X event in an SDL_SYSWMEVENT ahead of its own events for it: a key's down
+// event, then its text.
+bool ComposeMethod::let_through(SDL_Event* e)
+{
+    if (e->type == SDL_TEXTINPUT && kept_) {
+        if (composed_.empty()) return false;
+        std::memcpy(e->text.text, composed_.c_str(), composed_.size() + 1);
+        composed_.clear();
+        return true;
+    }
+    if (e->type != SDL_SYSWMEVENT) return true;
+    post_composed_alone();
+    kept_ = false;
+    XEvent& x = e->syswm.msg->msg.x11.event;
+    if (x.type == KeyPress && x.xkey.keycode != 0) kept_ = keeps(&x.xkey);
+    return false;  // SDL's copy of an X event is nothing to the program
+}
+
+bool ComposeMethod::keeps(void* x_key_event)
+{
+    XEvent offered{};
+    offered.xkey = *static_cast<XKeyEvent*>(x_key_event);
+    if (!XFilterEvent(&offered, window_)) return false;
+    // The last key comes back first in the queue. It is ours alone: SDL's context, without a
+    // table, cannot look such a key up (the X library would crash).
+    XEvent last;
+    if (!XCheckIfEvent(display_, &last, put_back, nullptr)) return true;
+    char text[SDL_TEXTINPUTEVENT_TEXT_SIZE];
+    KeySym key = NoSymbol;
+    Status status = 0;
+    int n = Xutf8LookupString(ic_, &last.xkey, text, sizeof text - 1, &key, &status);
+    if (n > 0 && (status == XLookupChars || status == XLookupBoth)) composed_.assign(text, static_cast<size_t>(n));
+    return true;
+}
+
+// The text of a sequence whose last key brought SDL no text of its own comes before the next event.
+void ComposeMethod::post_composed_alone()
+{
+    std::string text = std::exchange(composed_, {});
+    SDL_Window* focus = SDL_GetKeyboardFocus();
+    if (text.empty() || !focus) return;
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    typed.text.windowID = SDL_GetWindowID(focus);
+    std::memcpy(typed.text.text, text.c_str(), text.size() + 1);
+    SDL_PushEvent(&typed);
+}
+
+bool start_video_composing_later(const std::function<bool()>& start)
+{
+    if (!local_input_method()) return start();
+    // An empty table for SDL's method. The user's own file, if one is named, is back for ours.
+    const char* named = std::getenv("XCOMPOSEFILE");
+    std::optional<std::string> file;
+    if (named) file = named;
+    setenv("XCOMPOSEFILE", "/dev/null", 1);
+    bool started = start();
+    if (file)
+        setenv("XCOMPOSEFILE", file->c_str(), 1);
+    else
+        unsetenv("XCOMPOSEFILE");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    state().compose_waiting = started && driver && std::strcmp(driver, "x11") == 0;
+    return started;
+}
+
+void open_compose()
+{
+    HostState& s = state();
+    if (!s.compose_waiting || s.windows.empty()) return;
+    s.compose_waiting = false;
+    if (Display* d = x11_display(s.windows.front())) s.compose = ComposeMethod::open(d);
+}
+
+}  // namespace lx::host
