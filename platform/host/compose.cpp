@@ -11,7 +11,6 @@
 #include <utility>
 
 #include "platform/host/host_state.h"
-#include "platform/host/x11_display.h"
 
 namespace lx::host {
 namespace {
@@ -37,8 +36,8 @@ bool local_input_method()
 // sees the keys in SDL's order.
 int SDLCALL on_event(void*, SDL_Event* e)
 {
-    ComposeMethod* method = state().compose.get();
-    return method && method->let_through(e) ? 1 : 0;
+    Compose* compose = state().compose.get();
+    return !compose || compose->let_through(e) ? 1 : 0;
 }
 
 // The last key of a sequence, which the X library puts back without a key code.
@@ -49,8 +48,25 @@ Bool put_back(Display*, XEvent* e, XPointer)
 
 }  // namespace
 
-std::unique_ptr<ComposeMethod> ComposeMethod::open(_XDisplay* d)
+Compose::Compose()
 {
+    SDL_SetEventFilter(on_event, nullptr);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+Compose::~Compose()
+{
+    SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
+    SDL_SetEventFilter(nullptr, nullptr);
+    if (ic_) XDestroyIC(ic_);
+    if (im_) XCloseIM(im_);
+    if (window_) XDestroyWindow(display_, window_);
+}
+
+bool Compose::open(_XDisplay* d)
+{
+    if (tried_) return ic_ != nullptr;
+    tried_ = true;
     // As SDL opens its own: in the user's locale, with SDL's modifiers; the process's own locale
     // and modifiers back after.
     const char* locale = std::setlocale(LC_ALL, nullptr);
@@ -59,43 +75,24 @@ std::unique_ptr<ComposeMethod> ComposeMethod::open(_XDisplay* d)
     std::string modifiers_before = modifiers ? modifiers : "";
     std::setlocale(LC_ALL, "");
     XSetLocaleModifiers(locale_modifiers());
-    XIM im = XOpenIM(d, nullptr, nullptr, nullptr);
+    im_ = XOpenIM(d, nullptr, nullptr, nullptr);
     std::setlocale(LC_ALL, locale_before.c_str());
     XSetLocaleModifiers(modifiers_before.c_str());
-    if (!im) return nullptr;
+    if (!im_) return false;
     // The context filters keys on a window of its own, so that SDL's context, on SDL's windows,
     // still sees every key; ours is offered each one here.
-    Window w = XCreateWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, InputOnly, CopyFromParent, 0, nullptr);
-    XIC ic = XCreateIC(im, XNClientWindow, w, XNFocusWindow, w, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
-                       nullptr);
-    if (!ic) {
-        XDestroyWindow(d, w);
-        XCloseIM(im);
-        return nullptr;
-    }
-    XSetICFocus(ic);
-    SDL_SetEventFilter(on_event, nullptr);
-    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-    return std::unique_ptr<ComposeMethod>(new ComposeMethod(d, im, w, ic));
-}
-
-ComposeMethod::ComposeMethod(_XDisplay* d, _XIM* im, unsigned long window, _XIC* ic)
-    : display_(d), im_(im), window_(window), ic_(ic)
-{
-}
-
-ComposeMethod::~ComposeMethod()
-{
-    SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
-    SDL_SetEventFilter(nullptr, nullptr);
-    XDestroyIC(ic_);
-    XCloseIM(im_);
-    XDestroyWindow(display_, window_);
+    display_ = d;
+    window_ = XCreateWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, InputOnly, CopyFromParent, 0, nullptr);
+    ic_ = XCreateIC(im_, XNClientWindow, window_, XNFocusWindow, window_, XNInputStyle,
+                    XIMPreeditNothing | XIMStatusNothing, nullptr);
+    if (!ic_) return false;
+    XSetICFocus(ic_);
+    return true;
 }
 
 // SDL copies each X event in an SDL_SYSWMEVENT ahead of its own events for it: a key's down
 // event, then its text.
-bool ComposeMethod::let_through(SDL_Event* e)
+bool Compose::let_through(SDL_Event* e)
 {
     if (e->type == SDL_TEXTINPUT && kept_) {
         if (composed_.empty()) return false;
@@ -107,11 +104,11 @@ bool ComposeMethod::let_through(SDL_Event* e)
     post_composed_alone();
     kept_ = false;
     XEvent& x = e->syswm.msg->msg.x11.event;
-    if (x.type == KeyPress && x.xkey.keycode != 0) kept_ = keeps(&x.xkey);
+    if (x.type == KeyPress && x.xkey.keycode != 0 && open(x.xkey.display)) kept_ = keeps(&x.xkey);
     return false;  // SDL's copy of an X event is nothing to the program
 }
 
-bool ComposeMethod::keeps(void* x_key_event)
+bool Compose::keeps(void* x_key_event)
 {
     XEvent offered{};
     offered.xkey = *static_cast<XKeyEvent*>(x_key_event);
@@ -124,12 +121,13 @@ bool ComposeMethod::keeps(void* x_key_event)
     KeySym key = NoSymbol;
     Status status = 0;
     int n = Xutf8LookupString(ic_, &last.xkey, text, sizeof text - 1, &key, &status);
-    if (n > 0 && (status == XLookupChars || status == XLookupBoth)) composed_.assign(text, static_cast<size_t>(n));
+    if (n > 0 && (status == XLookupChars || status == XLookupBoth))
+        composed_.assign(text, static_cast<size_t>(n));
     return true;
 }
 
 // The text of a sequence whose last key brought SDL no text of its own comes before the next event.
-void ComposeMethod::post_composed_alone()
+void Compose::post_composed_alone()
 {
     std::string text = std::exchange(composed_, {});
     SDL_Window* focus = SDL_GetKeyboardFocus();
@@ -155,16 +153,8 @@ bool start_video_composing_later(const std::function<bool()>& start)
     else
         unsetenv("XCOMPOSEFILE");
     const char* driver = SDL_GetCurrentVideoDriver();
-    state().compose_waiting = started && driver && std::strcmp(driver, "x11") == 0;
+    if (started && driver && std::strcmp(driver, "x11") == 0) state().compose = std::make_unique<Compose>();
     return started;
-}
-
-void open_compose()
-{
-    HostState& s = state();
-    if (!s.compose_waiting || s.windows.empty()) return;
-    s.compose_waiting = false;
-    if (Display* d = x11_display(s.windows.front())) s.compose = ComposeMethod::open(d);
 }
 
 }  // namespace lx::host

@@ -14,7 +14,6 @@
 #include "platform/host/accessibility_bridge.h"
 #include "platform/host/accessible.h"
 #include "platform/host/clock.h"
-#include "platform/host/compose.h"
 #include "platform/host/host_state.h"
 #include "platform/host/keys.h"
 #include "platform/host/quit_signal.h"
@@ -303,10 +302,7 @@ bool wait_for_sdl_event(SDL_Event* s, int timeout_ms)
         if (timeout_ms > 0) left = std::max(0, timeout_ms - static_cast<int>(ticks() - start));
         // Memory that calls left for this wait goes back before it sleeps: what they drew is on
         // screen by now.
-        if (left != 0) {
-            release_before_wait();
-            open_compose();  // the first window is on screen: typed sequences from here on
-        }
+        if (left != 0) release_before_wait();
         if (sleep_for_input(d, left) || left == 0) return take_queued(s);
     }
 }

@@ -75,9 +75,8 @@ struct HostState {
     bool sound_tried = false;             // whether it was tried
     std::string local_clipboard;          // the clipboard while no display is up
     std::optional<std::array<uint32_t, 32 * 32>> program_icon;  // shown by every window made later
-    bool compose_waiting = false;            // SDL's video started with compose.h's table for later
-    std::unique_ptr<ComposeMethod> compose;  // and our input method with it, once opened
-    a11y::BridgeState accessibility;         // stopped by reset_state first
+    std::unique_ptr<Compose> compose;  // typed sequences, where SDL's video started without them
+    a11y::BridgeState accessibility;   // stopped by reset_state first
 };
 
 HostState& state();
