@@ -71,6 +71,8 @@ struct HostState {
     InputState input;
     std::vector<SDL_Window*> windows;     // the live top-level windows, in creation order
     std::array<CursorHandle, 4> cursors;  // by SPTR_ value, made on first use
+    std::optional<SHORT> kept_cursor;     // the shape asked for before anything was presented
+    bool presented = false;               // a window has put pels on the screen
     AudioDevice sound;                    // the alarm's device, opened on first use
     bool sound_tried = false;             // whether it was tried
     std::string local_clipboard;          // the clipboard while no display is up
