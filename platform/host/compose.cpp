@@ -152,9 +152,10 @@ bool start_video_composing_later(const std::function<bool()>& start)
         setenv("XCOMPOSEFILE", file->c_str(), 1);
     else
         unsetenv("XCOMPOSEFILE");
+    if (!started) return false;  // SDL's error says why: asking for the driver would replace it
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (started && driver && std::strcmp(driver, "x11") == 0) state().compose = std::make_unique<Compose>();
-    return started;
+    if (driver && std::strcmp(driver, "x11") == 0) state().compose = std::make_unique<Compose>();
+    return true;
 }
 
 }  // namespace lx::host
