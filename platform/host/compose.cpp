@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <sys/stat.h>
 
 #include <clocale>
 #include <cstdlib>
@@ -15,21 +16,28 @@
 namespace lx::host {
 namespace {
 
-// SDL's modifiers for its input method: none of the servers whose keys it takes over D-Bus.
-const char* locale_modifiers()
+bool set(const char* name)
 {
-    const char* asked = std::getenv("XMODIFIERS");
-    if (asked && (std::strstr(asked, "@im=ibus") || std::strstr(asked, "@im=fcitx"))) return "@im=none";
-    return "";
+    const char* value = std::getenv(name);
+    return value && *value;
 }
 
-// Whether SDL's input method is the X library's own, which reads the table: no server asked for.
-bool local_input_method()
+// Whether SDL's keys go to the X library's own input method alone, which reads the table. Not
+// where XMODIFIERS asks for an input method server, nor where SDL may hand keys to IBus or Fcitx
+// over D-Bus (one is named, or IBus keeps the address of a bus for this user): those would see the
+// keys that the X library's method keeps before them. There SDL's method reads the table as before.
+bool keys_stay_with_x()
 {
-    const char* asked = std::getenv("XMODIFIERS");
-    if (!asked || !std::strstr(asked, "@im=")) return true;
-    return std::strcmp(locale_modifiers(), "@im=none") == 0 || std::strstr(asked, "@im=none") ||
-           std::strstr(asked, "@im=local");
+    const char* modifiers = std::getenv("XMODIFIERS");
+    if (modifiers && std::strstr(modifiers, "@im=") && !std::strstr(modifiers, "@im=none") &&
+        !std::strstr(modifiers, "@im=local"))
+        return false;
+    if (set("SDL_IM_MODULE") || set("IBUS_ADDRESS")) return false;
+    std::string config = set("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME")
+                         : set("HOME")          ? std::string(std::getenv("HOME")) + "/.config"
+                                                : std::string();
+    struct stat bus;
+    return !config.empty() && stat((config + "/ibus/bus").c_str(), &bus) != 0;
 }
 
 // Called by SDL as it queues each event, before it reads the next X event, so that our context
@@ -67,14 +75,14 @@ bool Compose::open(_XDisplay* d)
 {
     if (tried_) return ic_ != nullptr;
     tried_ = true;
-    // As SDL opens its own: in the user's locale, with SDL's modifiers; the process's own locale
-    // and modifiers back after.
+    // As SDL opens its own: in the user's locale, with the modifiers of XMODIFIERS; the process's
+    // own locale and modifiers back after.
     const char* locale = std::setlocale(LC_ALL, nullptr);
     std::string locale_before = locale ? locale : "C";
     const char* modifiers = XSetLocaleModifiers(nullptr);
     std::string modifiers_before = modifiers ? modifiers : "";
     std::setlocale(LC_ALL, "");
-    XSetLocaleModifiers(locale_modifiers());
+    XSetLocaleModifiers("");
     im_ = XOpenIM(d, nullptr, nullptr, nullptr);
     std::setlocale(LC_ALL, locale_before.c_str());
     XSetLocaleModifiers(modifiers_before.c_str());
@@ -141,7 +149,7 @@ void Compose::post_composed_alone()
 
 bool start_video_composing_later(const std::function<bool()>& start)
 {
-    if (!local_input_method()) return start();
+    if (!keys_stay_with_x()) return start();
     // An empty table for SDL's method. The user's own file, if one is named, is back for ours.
     const char* named = std::getenv("XCOMPOSEFILE");
     std::optional<std::string> file;

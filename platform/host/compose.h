@@ -49,8 +49,8 @@ private:
 };
 
 // Runs SDL's video start (`start`) without the X library's table of key sequences for SDL's input
-// method, where that is the X library's own (no input method server is asked for), and then keeps
-// a Compose in the host state.
+// method, where that method alone sees SDL's keys (no input method server, IBus or Fcitx), and
+// then keeps a Compose in the host state.
 bool start_video_composing_later(const std::function<bool()>& start);
 
 }  // namespace lx::host
