@@ -40,4 +40,38 @@ inline std::vector<Window> WindowsOf(Display* d, pid_t pid)
     return found;
 }
 
+// The windows of the process that the window manager lists as its clients (EWMH _NET_CLIENT_LIST),
+// mapped or not: a property read for the list and one for each window in it, where a walk of the
+// whole tree costs the X server a few requests for every window on the screen.
+inline std::vector<Window> ManagedWindowsOf(Display* d, pid_t pid)
+{
+    static Atom list_atom = XInternAtom(d, "_NET_CLIENT_LIST", False);
+    static Atom pid_atom = XInternAtom(d, "_NET_WM_PID", False);
+    std::vector<Window> found;
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* list = nullptr;
+    if (XGetWindowProperty(d, DefaultRootWindow(d), list_atom, 0, 4096, False, XA_WINDOW, &type, &format,
+                           &count, &after, &list) != Success ||
+        !list)
+        return found;
+    if (format == 32) {
+        for (unsigned long i = 0; i < count; ++i) {
+            Window w = reinterpret_cast<unsigned long*>(list)[i];
+            unsigned char* data = nullptr;
+            unsigned long n;
+            if (XGetWindowProperty(d, w, pid_atom, 0, 1, False, XA_CARDINAL, &type, &format, &n, &after,
+                                   &data) == Success &&
+                data) {
+                if (n == 1 && format == 32 && pid_t(*reinterpret_cast<unsigned long*>(data)) == pid)
+                    found.push_back(w);
+                XFree(data);
+            }
+        }
+    }
+    XFree(list);
+    return found;
+}
+
 }  // namespace lx::bench

@@ -11,7 +11,8 @@
 // its default smooth scaling, what a feh user sees, is a case of its own ("-feh-smooth"), against
 // the same runs of ours.
 // Start-up: from exec to the frame on screen, its menu bar and its erased client drawn, against feh
-// from exec to its picture of a 512 x 512 file.
+// from exec to its picture of a 512 x 512 file, both watched alike through the window manager's list
+// of clients.
 // Resident memory of ours is read once it idles after each load, and printed with its limits.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -367,20 +368,29 @@ bool ShowsFrame(Window w)
     return false;
 }
 
+// Milliseconds from `start` until a window of the process passes `shows`; negative after 15 s.
+// Ours and feh are watched alike, a look every millisecond at the windows the window manager lists
+// for the process: a look costs the X server a few requests, where a walk of the whole window tree
+// (as WindowsOf does) costs it some twenty, on the CPUs of the start it measures.
+template <typename Shows>
+double UntilWindowShows(Clock::time_point start, pid_t pid, Shows shows)
+{
+    while (Clock::now() - start < std::chrono::seconds(15)) {
+        for (Window w : lx::bench::ManagedWindowsOf(g_display, pid)) {
+            if (shows(w)) return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return -1;
+}
+
 // From exec to the frame on screen; negative when it did not show within 15 s.
 double OursStart()
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     Clock::time_point start = Clock::now();
     pid_t pid = Spawn({LX_PROGRAM});
-    double ms = -1;
-    while (ms < 0 && Clock::now() - start < std::chrono::seconds(15)) {
-        std::vector<Window> w = WindowsOf(pid);
-        if (!w.empty() && ShowsFrame(w[0]))
-            ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    double ms = UntilWindowShows(start, pid, ShowsFrame);
     Stop(pid);
     return ms;
 }
@@ -391,9 +401,8 @@ double FehStart()
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     Clock::time_point start = Clock::now();
     pid_t pid = Spawn({"feh", g_dir + "/SMALL.BMP"});
-    double ms = -1;
-    std::vector<Window> shown = WaitWindows(pid, 1);
-    if (!shown.empty()) ms = UntilShown(start, shown[0], kFirstBands, kSmallSide, true);
+    double ms =
+        UntilWindowShows(start, pid, [](Window w) { return ShowsBands(w, kFirstBands, kSmallSide, true); });
     Stop(pid);
     return ms;
 }

@@ -20,9 +20,7 @@ SDL_SystemCursor system_cursor_of(SHORT shape)
     }
 }
 
-}  // namespace
-
-void set_cursor(SHORT shape)
+void show(SHORT shape)
 {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
     auto& cursors = state().cursors;
@@ -36,6 +34,30 @@ void set_cursor(SHORT shape)
     if (c) SDL_SetCursor(c.get());
     SDL_ShowCursor(SDL_ENABLE);
     flush_display();
+}
+
+}  // namespace
+
+void set_cursor(SHORT shape)
+{
+    HostState& s = state();
+    if (!s.presented) {
+        s.kept_cursor = shape;
+        return;
+    }
+    s.kept_cursor.reset();
+    show(shape);
+}
+
+void note_presented()
+{
+    state().presented = true;
+}
+
+void show_kept_cursor()
+{
+    HostState& s = state();
+    if (s.presented && s.kept_cursor) set_cursor(*s.kept_cursor);
 }
 
 }  // namespace lx::host

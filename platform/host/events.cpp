@@ -14,6 +14,7 @@
 #include "platform/host/accessibility_bridge.h"
 #include "platform/host/accessible.h"
 #include "platform/host/clock.h"
+#include "platform/host/cursor.h"
 #include "platform/host/host_state.h"
 #include "platform/host/keys.h"
 #include "platform/host/quit_signal.h"
@@ -288,6 +289,7 @@ bool wait_for_sdl_event(SDL_Event* s, int timeout_ms)
         if (SDL_PollEvent(s)) return true;
         if (timeout_ms == 0) return false;
         release_before_wait();
+        show_kept_cursor();
         if (timeout_ms < 0) return SDL_WaitEvent(s) != 0;
         return SDL_WaitEventTimeout(s, timeout_ms) != 0;
     }
@@ -302,7 +304,10 @@ bool wait_for_sdl_event(SDL_Event* s, int timeout_ms)
         if (timeout_ms > 0) left = std::max(0, timeout_ms - static_cast<int>(ticks() - start));
         // Memory that calls left for this wait goes back before it sleeps: what they drew is on
         // screen by now.
-        if (left != 0) release_before_wait();
+        if (left != 0) {
+            release_before_wait();
+            show_kept_cursor();
+        }
         if (sleep_for_input(d, left) || left == 0) return take_queued(s);
     }
 }

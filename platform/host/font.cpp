@@ -19,6 +19,11 @@ namespace {
 
 constexpr int kPointSize = 13;  // DejaVu Sans 13 px at 1x: a 16-pel line, an 8-pel average character
 constexpr const char* kFamily = "DejaVu Sans";
+// Where Debian's fonts-dejavu-core, which the package depends on, puts the face. It is opened at
+// once: fontconfig reads its whole configuration first (60-odd files, 3-5 ms of the start), and
+// on Debian it finds this file for the family. fontconfig looks for the face where that file is
+// not there.
+constexpr const char* kDebianFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 struct Glyph {
     int advance = 0;
@@ -57,7 +62,6 @@ FontHandle open_font(const std::string& file, int size)
 {
     FontHandle font;
     if (!file.empty()) font.reset(TTF_OpenFont(file.c_str(), size));
-    if (!font) font.reset(TTF_OpenFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", size));
     if (font) TTF_SetFontHinting(font.get(), TTF_HINTING_LIGHT);
     return font;
 }
@@ -92,8 +96,12 @@ public:
         metrics_ = scaled(metrics_, scale);
         if (TTF_WasInit() == 0 && TTF_Init() != 0) return;
         owns_ttf_ = true;
-        std::string file = find_font_file();
+        std::string file = kDebianFile;
         font_ = open_font(file, scaled(kPointSize, scale));
+        if (!font_) {
+            file = find_font_file();
+            font_ = open_font(file, scaled(kPointSize, scale));
+        }
         if (!font_) return;
         glyph_ascent_ = TTF_FontAscent(font_.get());
         FontHandle base = scale == 1.0 ? nullptr : open_font(file, kPointSize);

@@ -1,4 +1,5 @@
-// The system font (found through fontconfig, DejaVu Sans by default) drawing code page 850 text.
+// The system font, DejaVu Sans (the file Debian installs, else the face fontconfig finds for the
+// family), drawing code page 850 text.
 #pragma once
 
 #include <cstdint>

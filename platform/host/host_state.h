@@ -1,9 +1,9 @@
 // The host side's state between calls, all of it in one place with one reset: SDL video, what
 // event translation remembers of the input, the live windows, the cursors, the sound device, the
-// clipboard while no display is up, the program's icon and the accessibility bridge. Three things
-// are found once per process and kept over resets, because nothing in a session can change them:
-// the display's scale, the system font drawn at it, and the GLib types of the bridge's objects
-// (GLib keeps a type for the life of the process).
+// clipboard while no display is up, the program's icon, the input method that composes typed text
+// and the accessibility bridge. Three things are found once per process and kept over resets,
+// because nothing in a session can change them: the display's scale, the system font drawn at it,
+// and the GLib types of the bridge's objects (GLib keeps a type for the life of the process).
 #pragma once
 
 #include <array>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/host/accessibility_state.h"
+#include "platform/host/compose.h"
 #include "platform/os2.h"
 
 struct SDL_Cursor;
@@ -70,11 +71,14 @@ struct HostState {
     InputState input;
     std::vector<SDL_Window*> windows;     // the live top-level windows, in creation order
     std::array<CursorHandle, 4> cursors;  // by SPTR_ value, made on first use
+    std::optional<SHORT> kept_cursor;     // the shape asked for before anything was presented
+    bool presented = false;               // a window has put pels on the screen
     AudioDevice sound;                    // the alarm's device, opened on first use
     bool sound_tried = false;             // whether it was tried
     std::string local_clipboard;          // the clipboard while no display is up
     std::optional<std::array<uint32_t, 32 * 32>> program_icon;  // shown by every window made later
-    a11y::BridgeState accessibility;                            // stopped by reset_state first
+    std::unique_ptr<Compose> compose;  // typed sequences, where SDL's video started without them
+    a11y::BridgeState accessibility;   // stopped by reset_state first
 };
 
 HostState& state();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/host/accessibility_bridge.h"
+#include "platform/host/cursor.h"
 #include "platform/host/desktop_identity.h"
 #include "platform/host/events.h"
 #include "platform/host/host_state.h"
@@ -219,7 +220,10 @@ void TopWindow::present(std::span<const RECTL> parts)
             shared_->put(p.xLeft, surface_.cy - p.yTop, p.xRight - p.xLeft, p.yTop - p.yBottom);
             put = true;
         }
-        if (put) shared_->finish();
+        if (put) {
+            shared_->finish();
+            note_presented();
+        }
         return;
     }
     SDL_Surface* screen = SDL_GetWindowSurface(window_);
@@ -238,7 +242,9 @@ void TopWindow::present(std::span<const RECTL> parts)
         rects.push_back(rect);
     }
     SDL_FreeSurface(ours);
-    if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    if (rects.empty()) return;
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    note_presented();
 }
 
 bool TopWindow::bell()

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/host/compose.h"
 #include "platform/host/host_state.h"
 #include "platform/host/quit_signal.h"
 #include "platform/host/x11_failure.h"
@@ -57,7 +58,7 @@ bool start_x11_video(std::string* failure)
     }
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
     HeldStderr held;  // the X library prints a refusing server's reason itself
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    if (start_video_composing_later([] { return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; })) return true;
     std::string said = held.take();
     std::string error = SDL_GetError();
     *failure =

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The shell end to end under Xvfb and openbox, driven as a person would: the erased start, the About
 # box closed with Enter and with Esc, a directory or file argument choosing where the first Open
-# dialog starts, and exit status 0 once the frame is closed. shell_e2e.sh CASE PROGRAM OUTDIR
+# dialog starts, names typed with composed letters (dead keys, the Compose key), and exit status 0
+# once the frame is closed. shell_e2e.sh CASE PROGRAM OUTDIR
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/lib.sh"
@@ -114,6 +115,26 @@ file_argument)
   [ "$(client_colours)" -eq 1 ] || e2e_fail "something was shown because of the argument"
   open_file ONLYB.BMP
   [ "$(e2e_title "$frame")" = 'C:\DIRB\ONLYB.BMP' ] || e2e_fail "Open started elsewhere: '$(e2e_title "$frame")'"
+  close_frame
+  ;;
+composed_name)
+  # Letters typed as sequences of keys, which the X library composes: a dead key, the Compose
+  # key, and a sequence of the user's own table (XCOMPOSEFILE, which takes in the locale's).
+  for letter in é à ü; do cp "$samples/rings1.bmp" "$E2E_TMP/dira/caf$letter.bmp"; done
+  printf 'include "%%L"\n<Multi_key> <z> <z> : "ü"\n' >"$E2E_TMP/compose"
+  XCOMPOSEFILE=$E2E_TMP/compose start "$E2E_TMP/dira/"
+  frame_pid=$E2E_PID
+  for typed in "é:dead_acute e" "à:Multi_key grave a" "ü:Multi_key z z"; do
+    menu_command o
+    e2e_type caf
+    e2e_key ${typed#*:}
+    e2e_type .bmp
+    e2e_key Return
+    e2e_wait_until 10 test "$(window_count)" -eq 1 || e2e_fail "${typed#*:}: the Open-file dialog stayed"
+    sleep 0.3
+    want="C:\\DIRA\\CAF${typed%%:*}.BMP"
+    [ "$(e2e_title "$frame")" = "$want" ] || e2e_fail "${typed#*:}: '$(e2e_title "$frame")', not '$want'"
+  done
   close_frame
   ;;
 *)
