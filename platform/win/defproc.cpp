@@ -2,6 +2,7 @@
 #include "platform/trace.h"
 #include "platform/win/queue.h"
 #include "platform/win/window.h"
+#include "platform/win/window_text.h"
 
 using namespace lx::win;
 

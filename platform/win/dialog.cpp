@@ -10,9 +10,10 @@
 #include "platform/resources.h"
 #include "platform/trace.h"
 #include "platform/win/controls.h"
+#include "platform/win/desktop.h"
 #include "platform/win/dlgtemplate.h"
-#include "platform/win/internal.h"
 #include "platform/win/win_state.h"
+#include "platform/win/window_info.h"
 
 namespace lx::win {
 

@@ -1,7 +1,11 @@
 // The focus window, the mouse capture and the active top-level window.
+#include "platform/win/focus.h"
+
 #include "platform/trace.h"
 #include "platform/win/accessible.h"
+#include "platform/win/menu.h"
 #include "platform/win/win_state.h"
+#include "platform/win/window_info.h"
 
 namespace lx::win {
 

@@ -1,5 +1,7 @@
 // The frame window class (WC_FRAME): the standard frame with its action bar and client, and the
 // bordered frame of dialogs.
+#include "platform/win/frame.h"
+
 #include <algorithm>
 
 #include "platform/host/font.h"
@@ -8,11 +10,15 @@
 #include "platform/trace.h"
 #include "platform/win/accessible.h"
 #include "platform/win/controls.h"
+#include "platform/win/desktop.h"
 #include "platform/win/menu.h"
 #include "platform/win/menu_template.h"
+#include "platform/win/paint.h"
 #include "platform/win/pointer_image.h"
 #include "platform/win/style.h"
 #include "platform/win/win_state.h"
+#include "platform/win/window_info.h"
+#include "platform/win/window_pos.h"
 
 namespace lx::win {
 namespace {

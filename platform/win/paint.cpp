@@ -1,4 +1,6 @@
 // Invalid regions, presentation spaces lent for painting, and putting the pels on the screen.
+#include "platform/win/paint.h"
+
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -7,6 +9,7 @@
 #include "platform/trace.h"
 #include "platform/win/accessible.h"
 #include "platform/win/win_state.h"
+#include "platform/win/window_info.h"
 
 namespace lx::win {
 namespace {

@@ -1,4 +1,6 @@
 // System pointers: the shapes the host pointer takes.
+#include "platform/win/pointer.h"
+
 #include "platform/host/cursor.h"
 #include "platform/trace.h"
 #include "platform/win/win_state.h"

@@ -4,7 +4,11 @@
 
 #include "platform/host/clock.h"
 #include "platform/trace.h"
+#include "platform/win/input.h"
+#include "platform/win/paint.h"
+#include "platform/win/timer.h"
 #include "platform/win/win_state.h"
+#include "platform/win/window_info.h"
 
 namespace lx::win {
 namespace {

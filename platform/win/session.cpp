@@ -3,6 +3,7 @@
 #include "platform/host/video.h"
 #include "platform/trace.h"
 #include "platform/win/accessible.h"
+#include "platform/win/paint.h"
 #include "platform/win/win_state.h"
 
 namespace lx::win {

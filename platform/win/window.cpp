@@ -8,7 +8,12 @@
 #include "platform/host/accessible.h"
 #include "platform/host/video.h"
 #include "platform/trace.h"
+#include "platform/win/focus.h"
+#include "platform/win/menu.h"
+#include "platform/win/paint.h"
+#include "platform/win/timer.h"
 #include "platform/win/win_state.h"
+#include "platform/win/window_info.h"
 
 namespace lx::win {
 namespace {
@@ -146,18 +151,6 @@ MRESULT call_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
     return r;
 }
 
-PFNWP class_procedure(PCSZ wc)
-{
-    const WindowClass* c = find_class(wc);
-    return c ? c->proc : nullptr;
-}
-
-bool is_class(HWND hwnd, PCSZ wc)
-{
-    Window* w = find_window(hwnd);
-    return w && w->cls == find_class(wc);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Geometry
 
@@ -194,28 +187,6 @@ POINTL desktop_origin(HWND hwnd)
         p.y += top->y;
     }
     return p;
-}
-
-bool is_shown(HWND hwnd)
-{
-    Window* w = find_window(hwnd);
-    if (!w) return false;
-    for (; w; w = find_window(w->parent)) {
-        if (!(w->style & WS_VISIBLE)) return false;
-        if (is_top_level(*w)) return true;
-    }
-    return false;
-}
-
-bool accepts_input(HWND hwnd)
-{
-    Window* w = find_window(hwnd);
-    if (!w) return false;
-    for (; w; w = find_window(w->parent)) {
-        if (w->style & WS_DISABLED) return false;
-        if (is_top_level(*w)) return true;
-    }
-    return false;
 }
 
 HWND window_at(HWND top, LONG x, LONG y)

@@ -1,4 +1,6 @@
 // Queries of a window's relations, place, visibility and enabled state.
+#include "platform/win/window_info.h"
+
 #include <algorithm>
 
 #include "platform/trace.h"
@@ -37,6 +39,40 @@ HWND top_level_of(HWND hwnd)
     Window* w = find_window(hwnd);
     while (w && !is_top_level(*w)) w = find_window(w->parent);
     return w ? w->handle : 0;
+}
+
+PFNWP class_procedure(PCSZ wc)
+{
+    const WindowClass* c = find_class(wc);
+    return c ? c->proc : nullptr;
+}
+
+bool is_class(HWND hwnd, PCSZ wc)
+{
+    Window* w = find_window(hwnd);
+    return w && w->cls == find_class(wc);
+}
+
+bool is_shown(HWND hwnd)
+{
+    Window* w = find_window(hwnd);
+    if (!w) return false;
+    for (; w; w = find_window(w->parent)) {
+        if (!(w->style & WS_VISIBLE)) return false;
+        if (is_top_level(*w)) return true;
+    }
+    return false;
+}
+
+bool accepts_input(HWND hwnd)
+{
+    Window* w = find_window(hwnd);
+    if (!w) return false;
+    for (; w; w = find_window(w->parent)) {
+        if (w->style & WS_DISABLED) return false;
+        if (is_top_level(*w)) return true;
+    }
+    return false;
 }
 
 }  // namespace lx::win

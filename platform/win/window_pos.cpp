@@ -1,10 +1,15 @@
 // Changes of a window's place, size, order, visibility and enabled state.
+#include "platform/win/window_pos.h"
+
 #include <algorithm>
 
 #include "platform/host/accessible.h"
 #include "platform/host/video.h"
 #include "platform/trace.h"
+#include "platform/win/focus.h"
+#include "platform/win/paint.h"
 #include "platform/win/window.h"
+#include "platform/win/window_info.h"
 
 namespace lx::win {
 namespace {

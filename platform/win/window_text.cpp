@@ -1,6 +1,8 @@
 // Window text, asked of the window itself through the window-parameter messages: a control that
 // owns its text (the entry field) answers from its own state, every other window through default
 // processing from the core's copy, which a frame also shows as its host window's title.
+#include "platform/win/window_text.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -8,6 +10,7 @@
 #include "platform/cp850.h"
 #include "platform/trace.h"
 #include "platform/win/accessible.h"
+#include "platform/win/paint.h"
 #include "platform/win/window.h"
 
 namespace lx::win {

@@ -15,7 +15,8 @@
 
 #include "common/lantorix.h"
 #include "platform/trace.h"
-#include "platform/win/internal.h"
+#include "platform/win/pointer.h"
+#include "platform/win/window_info.h"
 #include "shell/about.h"
 #include "shell/client.h"
 #include "tests/support/dialog_driver.h"

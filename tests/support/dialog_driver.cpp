@@ -1,7 +1,7 @@
 #include "tests/support/dialog_driver.h"
 
 #include "platform/host/font.h"
-#include "platform/win/internal.h"
+#include "platform/win/timer.h"
 
 namespace lx::test {
 
