@@ -1,4 +1,4 @@
-// DosFindFirst, DosFindNext, DosFindClose.
+// DosFindFirst, DosFindNext, DosFindClose: the calls over the directory searches (search.h).
 #include <algorithm>
 
 #include "platform/dos/dos_state.h"

@@ -1,4 +1,5 @@
-// DosOpen, DosQFileInfo, DosRead, DosClose: existing regular files, read-only.
+// DosOpen, DosQFileInfo, DosRead, DosClose: existing regular files, read-only, found by the file
+// system (file_system.h) and held in the table of open files (file_table.h).
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>

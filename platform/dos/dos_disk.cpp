@@ -1,4 +1,5 @@
-// DosQCurDisk, DosSelectDisk, DosQCurDir, DosChDir.
+// DosQCurDisk, DosSelectDisk, DosQCurDir, DosChDir: the calls over the drives and their current
+// directories (drives.h), walked by the file system (file_system.h).
 #include <algorithm>
 #include <cstring>
 

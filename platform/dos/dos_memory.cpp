@@ -1,4 +1,6 @@
-// DosAllocHuge, DosGetHugeShift, DosFreeSeg, MAKEP.
+// DosAllocHuge, DosGetHugeShift, DosFreeSeg, MAKEP: the calls over the huge blocks and their
+// selectors (huge_memory.h), whose pages go back to the host at the next wait for input
+// (platform/release_at_wait.h).
 #include "platform/dos/dos_state.h"
 #include "platform/trace.h"
 
