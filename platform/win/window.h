@@ -54,9 +54,13 @@ std::vector<HWND> top_level_windows();
 Window* window_of_host(uint32_t host_id);
 const WindowClass* find_class(PCSZ name);
 
+// How a message reaches a window procedure: sent (WinSendMsg, and the system's own messages), or
+// taken from the queue and dispatched. The trace tells them apart.
+enum class Delivery { sent, dispatched };
+
 // Calls the window's procedure with the recursion guard that keeps destroyed windows' memory
 // alive until no procedure runs.
-MRESULT call_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
+MRESULT call_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2, Delivery how = Delivery::sent);
 
 // Geometry
 bool is_top_level(const Window& w);

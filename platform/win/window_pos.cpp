@@ -125,8 +125,7 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, SHORT x, SHORT y, SHORT c
             activate_top_level(top, false);
         }
     }
-    LX_TRACE("WinSetWindowPos", ok, hwnd, hwndInsertBehind, (uintptr_t)x, (uintptr_t)y, (uintptr_t)cx,
-             (uintptr_t)cy, fs);
+    LX_TRACE("WinSetWindowPos", ok, hwnd, hwndInsertBehind, x, y, cx, cy, fs);
     return ok;
 }
 
