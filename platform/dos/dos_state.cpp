@@ -41,9 +41,14 @@ DosState& state()
     return *s;
 }
 
-void reset_for_tests(std::string_view drives_setting, std::string_view host_cwd)
+void reset_state()
 {
     slot().reset();
+}
+
+void reset_for_tests(std::string_view drives_setting, std::string_view host_cwd)
+{
+    reset_state();
     slot().emplace(drives_setting, host_cwd);
 }
 

@@ -20,5 +20,8 @@ struct DosState {
 };
 
 DosState& state();
+// Every file, search and memory block released and every handle stale; the next call makes the
+// state again from LANTORIX_DRIVES and the host working directory, as the first one did.
+void reset_state();
 
 }  // namespace lx::dos

@@ -1,6 +1,7 @@
 // The run-time start-up, before main: the command line's own conventions (--help and --version
-// answer and end the program), the display (X11), and every argument that is a host path (it
-// holds a '/') put into the drive form. main itself sees only the program's own kind of names.
+// answer and end the program), the trace that LANTORIX_TRACE asks for, the display (X11), and every
+// argument that is a host path (it holds a '/') put into the drive form. main itself sees only the
+// program's own kind of names.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 
 #include "platform/dos/host_args.h"
 #include "platform/host/video.h"
+#include "platform/trace.h"
 
 namespace {
 
@@ -34,6 +36,7 @@ constexpr const char kUsage[] =
     "  DISPLAY          the X display (Lantorix runs on X11; Xwayland on Wayland desktops)\n"
     "  LANTORIX_DRIVES  drives and their host directories, as C=/srv/pics;B=/media/usb\n"
     "  LANTORIX_SCALE   the size of text, dialogs and controls, from 1 to 4, as 1.5\n"
+    "  LANTORIX_TRACE   platform calls and messages on standard error: win,gpi,dos,a11y or all\n"
     "  NO_AT_BRIDGE=1   keeps Lantorix off the accessibility bus\n"
     "\n"
     "The manual: man lantorix\n";
@@ -69,6 +72,7 @@ void start_program(int argc, char** argv, char**)
 {
     if (!argv) return;
     answer_options(argc, argv);
+    lx::trace_from_environment();
     lx::host::require_x11();  // the in-process tests, which have no such start, choose SDL's own drivers
     rewrite_host_path_arguments(argc, argv);
 }

@@ -25,28 +25,27 @@ HBITMAP GpiCreateBitmap(HPS hps, const BITMAPINFOHEADER* pbmpNew, ULONG flOption
             }
         }
     }
-    LX_TRACE("GpiCreateBitmap", hbm, hps, reinterpret_cast<uintptr_t>(pbmpNew), flOptions,
-             reinterpret_cast<uintptr_t>(pbInitData), reinterpret_cast<uintptr_t>(pbmiInfoTable));
+    LX_TRACE("GpiCreateBitmap", hbm, hps, pbmpNew, flOptions, pbInitData, pbmiInfoTable);
     return hbm;
 }
 
 HBITMAP GpiSetBitmap(HPS hps, HBITMAP hbm)
 {
-    HBITMAP previous = HBM_ERROR;
+    HBITMAP hbmPrevious = HBM_ERROR;
     PresentationSpace* ps = find_ps(hps);
     DeviceBitmap* bitmap = find_bitmap(hbm);
     bool ps_ok = ps && ps->kind == PresentationSpace::Kind::Memory && ps->hdc != 0;
     bool bitmap_ok = hbm == 0 || (bitmap && (bitmap->hpsSelectedIn == 0 || bitmap->hpsSelectedIn == hps));
     if (ps_ok && bitmap_ok) {
-        previous = ps->hbmSelected;
+        hbmPrevious = ps->hbmSelected;
         deselect_bitmap(*ps);
         if (bitmap) {
             bitmap->hpsSelectedIn = hps;
             ps->hbmSelected = hbm;
         }
     }
-    LX_TRACE("GpiSetBitmap", previous, hps, hbm);
-    return previous;
+    LX_TRACE("GpiSetBitmap", hbmPrevious, hps, hbm);
+    return hbmPrevious;
 }
 
 BOOL GpiDeleteBitmap(HBITMAP hbm)
@@ -73,6 +72,6 @@ BOOL GpiQueryBitmapParameters(HBITMAP hbm, PBITMAPINFOHEADER pbmpData)
         pbmpData->cBitCount = static_cast<USHORT>(kDeviceBitsPerPel);
         ok = TRUE;
     }
-    LX_TRACE("GpiQueryBitmapParameters", ok, hbm, reinterpret_cast<uintptr_t>(pbmpData));
+    LX_TRACE("GpiQueryBitmapParameters", ok, hbm, pbmpData);
     return ok;
 }

@@ -58,8 +58,7 @@ HDC DevOpenDC(HAB hab, LONG lType, PCSZ pszToken, LONG lCount, PVOID pdopData, H
     bool compatible = hdcComp == 0 || find_dc(hdcComp) != nullptr;
     bool token_ok = pszToken == nullptr || std::strcmp(pszToken, "*") == 0;
     if (lType == OD_MEMORY && compatible && token_ok && lCount >= 0) hdc = add_dc(DeviceContext{});
-    LX_TRACE("DevOpenDC", hdc, hab, static_cast<uintptr_t>(lType), reinterpret_cast<uintptr_t>(pszToken),
-             static_cast<uintptr_t>(lCount), reinterpret_cast<uintptr_t>(pdopData), hdcComp);
+    LX_TRACE("DevOpenDC", hdc, hab, lType, pszToken, lCount, pdopData, hdcComp);
     return hdc;
 }
 
@@ -92,7 +91,7 @@ HPS GpiCreatePS(HAB hab, HDC hdc, PSIZEL psizlPage, ULONG flOptions)
         hps = add_ps(ps);
         dc->hpsAssociated = hps;
     }
-    LX_TRACE("GpiCreatePS", hps, hab, hdc, reinterpret_cast<uintptr_t>(psizlPage), flOptions);
+    LX_TRACE("GpiCreatePS", hps, hab, hdc, psizlPage, flOptions);
     return hps;
 }
 
@@ -120,7 +119,6 @@ BOOL GpiQueryDeviceBitmapFormats(HPS hps, LONG lCount, PLONG alArray)
         alArray[1] = static_cast<LONG>(kDeviceBitsPerPel);
         ok = TRUE;
     }
-    LX_TRACE("GpiQueryDeviceBitmapFormats", ok, hps, static_cast<uintptr_t>(lCount),
-             reinterpret_cast<uintptr_t>(alArray));
+    LX_TRACE("GpiQueryDeviceBitmapFormats", ok, hps, lCount, alArray);
     return ok;
 }

@@ -159,6 +159,6 @@ LONG GpiBitBlt(HPS hpsTarget, HPS hpsSource, LONG lCount, const POINTL* aptlPoin
 {
     LONG result = BitBlt(hpsTarget, hpsSource, lCount, aptlPoints, lRop);
     LX_TRACE("GpiBitBlt", static_cast<ULONG>(result), hpsTarget, hpsSource, static_cast<ULONG>(lCount),
-             reinterpret_cast<uintptr_t>(aptlPoints), static_cast<ULONG>(lRop), flOptions);
+             aptlPoints, static_cast<ULONG>(lRop), flOptions);
     return result;
 }

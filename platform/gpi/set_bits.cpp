@@ -54,7 +54,6 @@ LONG GpiSetBitmapBits(HPS hps, LONG lScanStart, LONG lScans, const BYTE* pbBuffe
 {
     LONG rows = SetRows(hps, lScanStart, lScans, pbBuffer, pbmiInfoTable);
     LX_TRACE("GpiSetBitmapBits", static_cast<ULONG>(rows), hps, static_cast<ULONG>(lScanStart),
-             static_cast<ULONG>(lScans), reinterpret_cast<uintptr_t>(pbBuffer),
-             reinterpret_cast<uintptr_t>(pbmiInfoTable));
+             static_cast<ULONG>(lScans), pbBuffer, pbmiInfoTable);
     return rows;
 }

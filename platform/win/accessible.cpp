@@ -10,7 +10,9 @@
 #include "platform/host/program_name.h"
 #include "platform/host/video.h"
 #include "platform/win/controls.h"
+#include "platform/win/focus.h"
 #include "platform/win/window.h"
+#include "platform/win/window_info.h"
 
 namespace lx::win {
 namespace {

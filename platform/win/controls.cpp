@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "platform/win/internal.h"
-
 namespace lx::win {
 
 RECTL control_rect(HWND hwnd)

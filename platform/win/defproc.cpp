@@ -2,12 +2,13 @@
 #include "platform/trace.h"
 #include "platform/win/queue.h"
 #include "platform/win/window.h"
+#include "platform/win/window_text.h"
 
 using namespace lx::win;
 
 MRESULT WinDefWindowProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
 {
-    MRESULT r = nullptr;
+    MRESULT mr = nullptr;
     Window* w = find_window(hwnd);
     if (w) {
         switch (msg) {
@@ -22,20 +23,20 @@ MRESULT WinDefWindowProc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
             case WM_CHAR:
                 // Keys a window does not use go to its owner: a control's Tab and Enter reach the
                 // dialog, a client's Alt+F the frame and its menu.
-                if (find_window(w->owner)) r = WinSendMsg(w->owner, msg, mp1, mp2);
+                if (find_window(w->owner)) mr = WinSendMsg(w->owner, msg, mp1, mp2);
                 break;
             case WM_SETWINDOWPARAMS:
             case WM_QUERYWINDOWPARAMS:
-                r = default_window_params(hwnd, msg, mp1);
+                mr = default_window_params(hwnd, msg, mp1);
                 break;
             case WM_MOUSEMOVE:
                 WinSetPointer(HWND_DESKTOP, WinQuerySysPointer(HWND_DESKTOP, SPTR_ARROW, FALSE));
-                r = MRFROMSHORT(TRUE);
+                mr = MRFROMSHORT(TRUE);
                 break;
             default:
                 break;
         }
     }
-    LX_TRACE("WinDefWindowProc", (uintptr_t)r, hwnd, msg, (uintptr_t)mp1, (uintptr_t)mp2);
-    return r;
+    LX_TRACE("WinDefWindowProc", mr, hwnd, msg, mp1, mp2);
+    return mr;
 }

@@ -1,5 +1,7 @@
 // What belongs to the desktop as a whole rather than to one window: its size, the alarm and the
 // clipboard.
+#include "platform/win/desktop.h"
+
 #include "platform/cp850.h"
 #include "platform/host/clipboard.h"
 #include "platform/host/sound.h"

@@ -10,9 +10,10 @@
 #include "platform/resources.h"
 #include "platform/trace.h"
 #include "platform/win/controls.h"
+#include "platform/win/desktop.h"
 #include "platform/win/dlgtemplate.h"
-#include "platform/win/internal.h"
 #include "platform/win/win_state.h"
+#include "platform/win/window_info.h"
 
 namespace lx::win {
 
@@ -342,8 +343,7 @@ USHORT WinDlgBox(HWND hwndParent, HWND hwndOwner, PFNWP pfnDlgProc, HMODULE hmod
                  PVOID pCreateParams)
 {
     USHORT result = run_dialog(hwndParent, hwndOwner, pfnDlgProc, hmod, idDlg, pCreateParams);
-    LX_TRACE("WinDlgBox", result, hwndParent, hwndOwner, (uintptr_t)pfnDlgProc, hmod, idDlg,
-             (uintptr_t)pCreateParams);
+    LX_TRACE("WinDlgBox", result, hwndParent, hwndOwner, pfnDlgProc, hmod, idDlg, pCreateParams);
     return result;
 }
 
@@ -364,9 +364,9 @@ BOOL WinDismissDlg(HWND hwndDlg, USHORT usResult)
 
 MRESULT WinDefDlgProc(HWND hwndDlg, USHORT msg, MPARAM mp1, MPARAM mp2)
 {
-    MRESULT result = default_dialog_proc(hwndDlg, msg, mp1, mp2);
-    LX_TRACE("WinDefDlgProc", (uintptr_t)result, hwndDlg, msg, (uintptr_t)mp1, (uintptr_t)mp2);
-    return result;
+    MRESULT mr = default_dialog_proc(hwndDlg, msg, mp1, mp2);
+    LX_TRACE("WinDefDlgProc", mr, hwndDlg, msg, mp1, mp2);
+    return mr;
 }
 
 // An item's text is the item's own: the dialog manager asks it as WinSetWindowText and
@@ -375,7 +375,7 @@ BOOL WinSetDlgItemText(HWND hwndDlg, USHORT idItem, PCSZ pszText)
 {
     HWND item = hwndDlg ? WinWindowFromID(hwndDlg, idItem) : 0;
     BOOL ok = item && pszText ? WinSetWindowText(item, pszText) : FALSE;
-    LX_TRACE("WinSetDlgItemText", ok, hwndDlg, idItem, (uintptr_t)pszText);
+    LX_TRACE("WinSetDlgItemText", ok, hwndDlg, idItem, pszText);
     return ok;
 }
 
@@ -387,15 +387,14 @@ USHORT WinQueryDlgItemText(HWND hwndDlg, USHORT idItem, SHORT cchBufferMax, PSZ 
         HWND item = hwndDlg ? WinWindowFromID(hwndDlg, idItem) : 0;
         if (item) copied = static_cast<USHORT>(WinQueryWindowText(item, cchBufferMax, pchBuffer));
     }
-    LX_TRACE("WinQueryDlgItemText", copied, hwndDlg, idItem, (uintptr_t)(intptr_t)cchBufferMax,
-             (uintptr_t)pchBuffer);
+    LX_TRACE("WinQueryDlgItemText", copied, hwndDlg, idItem, cchBufferMax, pchBuffer);
     return copied;
 }
 
 MRESULT WinSendDlgItemMsg(HWND hwndDlg, USHORT idItem, USHORT msg, MPARAM mp1, MPARAM mp2)
 {
     HWND item = hwndDlg ? WinWindowFromID(hwndDlg, idItem) : 0;
-    MRESULT result = item ? WinSendMsg(item, msg, mp1, mp2) : MRFROMSHORT(0);
-    LX_TRACE("WinSendDlgItemMsg", (uintptr_t)result, hwndDlg, idItem, msg, (uintptr_t)mp1, (uintptr_t)mp2);
-    return result;
+    MRESULT mr = item ? WinSendMsg(item, msg, mp1, mp2) : MRFROMSHORT(0);
+    LX_TRACE("WinSendDlgItemMsg", mr, hwndDlg, idItem, msg, mp1, mp2);
+    return mr;
 }

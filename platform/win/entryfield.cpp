@@ -11,8 +11,14 @@
 #include "platform/host/font.h"
 #include "platform/win/accessible.h"
 #include "platform/win/controls.h"
+#include "platform/win/desktop.h"
 #include "platform/win/entryfield_text.h"
-#include "platform/win/internal.h"
+#include "platform/win/input.h"
+#include "platform/win/paint.h"
+#include "platform/win/timer.h"
+#include "platform/win/window_data.h"
+#include "platform/win/window_info.h"
+#include "platform/win/window_text.h"
 
 namespace lx::win {
 

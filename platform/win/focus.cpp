@@ -1,9 +1,23 @@
 // The focus window, the mouse capture and the active top-level window.
+#include "platform/win/focus.h"
+
 #include "platform/trace.h"
 #include "platform/win/accessible.h"
+#include "platform/win/menu.h"
 #include "platform/win/win_state.h"
+#include "platform/win/window_info.h"
 
 namespace lx::win {
+namespace {
+
+// Assistive technology hears of a top-level window that became active or inactive.
+void report_activation(HWND hwnd, BOOL fActive)
+{
+    host::a11y::activated(host::a11y::Node{hwnd}, fActive != FALSE);
+    LX_TRACE_A11Y("activated", hwnd, fActive);
+}
+
+}  // namespace
 
 HWND active_window()
 {
@@ -19,11 +33,11 @@ void activate_top_level(HWND top, bool from_host)
     state().active = top;
     if (find_window(old)) {
         end_menu_mode();
-        host::a11y::activated(host::a11y::Node{old}, false);
+        report_activation(old, FALSE);
         call_window_proc(old, WM_ACTIVATE, MPFROMSHORT(FALSE), MPFROMHWND(top));
     }
     if (find_window(top)) {
-        host::a11y::activated(host::a11y::Node{top}, true);
+        report_activation(top, TRUE);
         call_window_proc(top, WM_ACTIVATE, MPFROMSHORT(TRUE), MPFROMHWND(old));
     }
 }
@@ -75,9 +89,9 @@ BOOL WinSetFocus(HWND hwndDesktop, HWND hwndSetFocus)
 HWND WinQueryFocus(HWND hwndDesktop, BOOL fLock)
 {
     if (!find_window(state().focus)) state().focus = 0;
-    HWND r = hwndDesktop == HWND_DESKTOP ? state().focus : 0;
-    LX_TRACE("WinQueryFocus", r, hwndDesktop, fLock);
-    return r;
+    HWND hwndFocus = hwndDesktop == HWND_DESKTOP ? state().focus : 0;
+    LX_TRACE("WinQueryFocus", hwndFocus, hwndDesktop, fLock);
+    return hwndFocus;
 }
 
 BOOL WinSetCapture(HWND hwndDesktop, HWND hwnd)
@@ -99,7 +113,7 @@ BOOL WinSetCapture(HWND hwndDesktop, HWND hwnd)
 HWND WinQueryCapture(HWND hwndDesktop, BOOL fLock)
 {
     if (!find_window(state().capture)) state().capture = 0;
-    HWND r = hwndDesktop == HWND_DESKTOP ? state().capture : 0;
-    LX_TRACE("WinQueryCapture", r, hwndDesktop, fLock);
-    return r;
+    HWND hwndCapture = hwndDesktop == HWND_DESKTOP ? state().capture : 0;
+    LX_TRACE("WinQueryCapture", hwndCapture, hwndDesktop, fLock);
+    return hwndCapture;
 }

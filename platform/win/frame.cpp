@@ -1,5 +1,7 @@
 // The frame window class (WC_FRAME): the standard frame with its action bar and client, and the
 // bordered frame of dialogs.
+#include "platform/win/frame.h"
+
 #include <algorithm>
 
 #include "platform/host/font.h"
@@ -8,11 +10,15 @@
 #include "platform/trace.h"
 #include "platform/win/accessible.h"
 #include "platform/win/controls.h"
+#include "platform/win/desktop.h"
 #include "platform/win/menu.h"
 #include "platform/win/menu_template.h"
+#include "platform/win/paint.h"
 #include "platform/win/pointer_image.h"
 #include "platform/win/style.h"
 #include "platform/win/win_state.h"
+#include "platform/win/window_info.h"
+#include "platform/win/window_pos.h"
 
 namespace lx::win {
 namespace {
@@ -173,7 +179,7 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, P
                         PCSZ pszTitle, ULONG flClientStyle, HMODULE hmod, USHORT idResources,
                         HWND* phwndClient)
 {
-    HWND frame = 0, client = 0;
+    HWND hwndFrame = 0, client = 0;
     ULONG fcf = pflCreateFlags ? *pflCreateFlags : 0;
     std::span<const uint8_t> menu_bytes;
     std::optional<PointerImage> icon;
@@ -198,41 +204,40 @@ HWND WinCreateStdWindow(HWND hwndParent, ULONG flStyle, PULONG pflCreateFlags, P
         }
         HostPlacementRequest place{(fcf & FCF_SHELLPOSITION) != 0, (fcf & FCF_SIZEBORDER) != 0,
                                    (fcf & FCF_TASKLIST) != 0};
-        frame = create_window(HWND_DESKTOP, WC_FRAME, pszTitle, flStyle & ~WS_VISIBLE, x, y, cx, cy, 0, 0,
-                              &fcf, nullptr, &place);
+        hwndFrame = create_window(HWND_DESKTOP, WC_FRAME, pszTitle, flStyle & ~WS_VISIBLE, x, y, cx, cy, 0, 0,
+                                  &fcf, nullptr, &place);
     }
-    if (frame && icon) {
-        if (Window* w = find_window(frame); w && w->host) w->host->set_icon(icon->argb);
+    if (hwndFrame && icon) {
+        if (Window* w = find_window(hwndFrame); w && w->host) w->host->set_icon(icon->argb);
     }
-    if (frame && (fcf & FCF_MENU)) {
+    if (hwndFrame && (fcf & FCF_MENU)) {
         MenuCreateData init{menu_bytes};
-        if (!WinCreateWindow(frame, WC_MENU, nullptr, WS_VISIBLE, 0, 0, 0, 0, frame, HWND_TOP, FID_MENU,
-                             &init, nullptr)) {
-            WinDestroyWindow(frame);
-            frame = 0;
+        if (!WinCreateWindow(hwndFrame, WC_MENU, nullptr, WS_VISIBLE, 0, 0, 0, 0, hwndFrame, HWND_TOP,
+                             FID_MENU, &init, nullptr)) {
+            WinDestroyWindow(hwndFrame);
+            hwndFrame = 0;
         }
     }
-    if (frame && pszClientClass) {
-        client = WinCreateWindow(frame, pszClientClass, nullptr, flClientStyle | WS_VISIBLE, 0, 0, 0, 0,
-                                 frame, HWND_TOP, FID_CLIENT, nullptr, nullptr);
+    if (hwndFrame && pszClientClass) {
+        client = WinCreateWindow(hwndFrame, pszClientClass, nullptr, flClientStyle | WS_VISIBLE, 0, 0, 0, 0,
+                                 hwndFrame, HWND_TOP, FID_CLIENT, nullptr, nullptr);
         if (!client) {
-            WinDestroyWindow(frame);
-            frame = 0;
+            WinDestroyWindow(hwndFrame);
+            hwndFrame = 0;
         }
     }
-    if (frame) {
-        layout_frame(frame);
-        if (fcf & FCF_SIZEBORDER) limit_tracking(frame);
+    if (hwndFrame) {
+        layout_frame(hwndFrame);
+        if (fcf & FCF_SIZEBORDER) limit_tracking(hwndFrame);
         if (flStyle & WS_VISIBLE) {
-            WinShowWindow(frame, TRUE);
+            WinShowWindow(hwndFrame, TRUE);
             if (find_window(client)) WinSetFocus(HWND_DESKTOP, client);
         }
     }
-    if (!find_window(frame)) frame = 0;
-    if (!frame) client = 0;
+    if (!find_window(hwndFrame)) hwndFrame = 0;
+    if (!hwndFrame) client = 0;
     if (phwndClient) *phwndClient = client;
-    LX_TRACE("WinCreateStdWindow", frame, hwndParent, flStyle, (uintptr_t)pflCreateFlags,
-             (uintptr_t)pszClientClass, (uintptr_t)pszTitle, flClientStyle, hmod, idResources,
-             (uintptr_t)phwndClient);
-    return frame;
+    LX_TRACE("WinCreateStdWindow", hwndFrame, hwndParent, flStyle, pflCreateFlags, pszClientClass, pszTitle,
+             flClientStyle, hmod, idResources, phwndClient);
+    return hwndFrame;
 }

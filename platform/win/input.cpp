@@ -1,8 +1,15 @@
 // Host events become the messages of the queue: mouse and keyboard input to the window that takes
 // it, sizes, moves, closing and activation to the top-level windows.
+#include "platform/win/input.h"
+
 #include "platform/host/events.h"
+#include "platform/win/focus.h"
+#include "platform/win/menu.h"
+#include "platform/win/paint.h"
 #include "platform/win/queue.h"
 #include "platform/win/window.h"
+#include "platform/win/window_info.h"
+#include "platform/win/window_pos.h"
 
 namespace lx::win {
 namespace {

@@ -8,9 +8,11 @@
 
 #include "platform/host/font.h"
 #include "platform/win/controls.h"
-#include "platform/win/internal.h"
 #include "platform/win/listbox_items.h"
 #include "platform/win/listbox_view.h"
+#include "platform/win/paint.h"
+#include "platform/win/timer.h"
+#include "platform/win/window_data.h"
 
 namespace lx::win {
 

@@ -6,9 +6,10 @@
 // Activating an item does what Enter does after selecting it.
 #include <algorithm>
 
+#include "platform/rect.h"
 #include "platform/win/accessible.h"
-#include "platform/win/internal.h"
 #include "platform/win/listbox_view.h"
+#include "platform/win/window_info.h"
 
 namespace lx::win {
 namespace {

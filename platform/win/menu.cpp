@@ -8,10 +8,14 @@
 #include <vector>
 
 #include "platform/win/accessible.h"
+#include "platform/win/desktop.h"
 #include "platform/win/menu_bar.h"
 #include "platform/win/menu_template.h"
+#include "platform/win/paint.h"
 #include "platform/win/queue.h"
 #include "platform/win/win_state.h"
+#include "platform/win/window_data.h"
+#include "platform/win/window_info.h"
 
 namespace lx::win {
 namespace {

@@ -11,6 +11,14 @@
 
 namespace lx::win {
 
+// The class procedures of the action bar (WC_MENU) and of its pulled-down menus, an internal
+// system class.
+MRESULT menu_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
+MRESULT popup_menu_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
+inline const PCSZ kPopupMenuClass = reinterpret_cast<PCSZ>(static_cast<uintptr_t>(0xffff0040u));
+// Menu mode ends when its top-level window loses the host focus.
+void end_menu_mode();
+
 LONG menu_bar_height();
 // What the action bar's items take across, with the indent before the first on either side.
 LONG menu_bar_width(HWND bar);

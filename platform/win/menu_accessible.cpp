@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/win/accessible.h"
-#include "platform/win/internal.h"
 #include "platform/win/menu.h"
+#include "platform/win/window_info.h"
 
 namespace lx::win {
 namespace {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/os2.h"
-#include "platform/win/internal.h"
 #include "platform/win/menu_template.h"
+#include "platform/win/window_data.h"
 
 namespace lx::win {
 

@@ -6,7 +6,9 @@
 #include "platform/host/font.h"
 #include "platform/win/menu.h"
 #include "platform/win/menu_bar.h"
+#include "platform/win/paint.h"
 #include "platform/win/style.h"
+#include "platform/win/window_data.h"
 
 namespace lx::win {
 namespace {

@@ -1,4 +1,6 @@
 // Invalid regions, presentation spaces lent for painting, and putting the pels on the screen.
+#include "platform/win/paint.h"
+
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -7,6 +9,7 @@
 #include "platform/trace.h"
 #include "platform/win/accessible.h"
 #include "platform/win/win_state.h"
+#include "platform/win/window_info.h"
 
 namespace lx::win {
 namespace {
@@ -175,13 +178,13 @@ BOOL WinInvalidateRect(HWND hwnd, const RECTL* prcl, BOOL fIncludeChildren)
     Window* w = find_window(hwnd);
     BOOL ok = w ? TRUE : FALSE;
     if (w) invalidate(hwnd, prcl ? *prcl : RECTL{0, 0, w->cx, w->cy}, fIncludeChildren != FALSE);
-    LX_TRACE("WinInvalidateRect", ok, hwnd, (uintptr_t)prcl, fIncludeChildren);
+    LX_TRACE("WinInvalidateRect", ok, hwnd, prcl, fIncludeChildren);
     return ok;
 }
 
 HPS WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint)
 {
-    HPS made = 0;
+    HPS hpsPaint = 0;
     Window* w = find_window(hwnd);
     Window* top = w ? find_window(top_level_of(hwnd)) : nullptr;
     if (w && top) {
@@ -213,16 +216,16 @@ HPS WinBeginPaint(HWND hwnd, HPS hps, PRECTL prclPaint)
             clip = RECTL{0, 0, 0, 0};
             paint.drawn = clip;
         }
-        made = lx::gpi::create_window_ps(mine, clip);
-        if (made) {
+        hpsPaint = lx::gpi::create_window_ps(mine, clip);
+        if (hpsPaint) {
             w->invalid.reset();
             w->painted = ++state().paint_mark;
-            paints()[made] = std::move(paint);
+            paints()[hpsPaint] = std::move(paint);
             if (prclPaint) *prclPaint = clip;
         }
     }
-    LX_TRACE("WinBeginPaint", made, hwnd, hps, (uintptr_t)prclPaint);
-    return made;
+    LX_TRACE("WinBeginPaint", hpsPaint, hwnd, hps, prclPaint);
+    return hpsPaint;
 }
 
 BOOL WinEndPaint(HPS hps)

@@ -1,4 +1,6 @@
 // System pointers: the shapes the host pointer takes.
+#include "platform/win/pointer.h"
+
 #include "platform/host/cursor.h"
 #include "platform/trace.h"
 #include "platform/win/win_state.h"
@@ -26,9 +28,9 @@ using namespace lx::win;
 
 HPOINTER WinQuerySysPointer(HWND hwndDesktop, SHORT iptr, BOOL fLoad)
 {
-    HPOINTER h = hwndDesktop == HWND_DESKTOP && is_system_shape(iptr) ? kSystemPointerBase + iptr : 0;
-    LX_TRACE("WinQuerySysPointer", h, hwndDesktop, (uintptr_t)iptr, fLoad);
-    return h;
+    HPOINTER hptr = hwndDesktop == HWND_DESKTOP && is_system_shape(iptr) ? kSystemPointerBase + iptr : 0;
+    LX_TRACE("WinQuerySysPointer", hptr, hwndDesktop, iptr, fLoad);
+    return hptr;
 }
 
 BOOL WinSetPointer(HWND hwndDesktop, HPOINTER hptr)
@@ -54,8 +56,8 @@ BOOL WinSetPointer(HWND hwndDesktop, HPOINTER hptr)
 
 HPOINTER WinQueryPointer(HWND hwndDesktop)
 {
-    HPOINTER h =
+    HPOINTER hptr =
         hwndDesktop == HWND_DESKTOP && state().pointer_shape ? kSystemPointerBase + state().pointer_shape : 0;
-    LX_TRACE("WinQueryPointer", h, hwndDesktop);
-    return h;
+    LX_TRACE("WinQueryPointer", hptr, hwndDesktop);
+    return hptr;
 }

@@ -4,7 +4,11 @@
 
 #include "platform/host/clock.h"
 #include "platform/trace.h"
+#include "platform/win/input.h"
+#include "platform/win/paint.h"
+#include "platform/win/timer.h"
 #include "platform/win/win_state.h"
+#include "platform/win/window_info.h"
 
 namespace lx::win {
 namespace {
@@ -81,6 +85,7 @@ bool get_message(QMSG* out, HWND filter, USHORT first, USHORT last, bool remove,
 void post_message(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
 {
     posted().push_back(QMSG{hwnd, msg, mp1, mp2, message_time(), {0, 0}});
+    if (trace_enabled()) trace_message(TraceDelivery::posted, hwnd, msg, mp1, mp2, nullptr);
 }
 
 void post_mouse_move(HWND hwnd, MPARAM mp1, MPARAM mp2)
@@ -90,6 +95,7 @@ void post_mouse_move(HWND hwnd, MPARAM mp1, MPARAM mp2)
         q.back().mp1 = mp1;
         q.back().mp2 = mp2;
         q.back().time = message_time();
+        if (trace_enabled()) trace_message(TraceDelivery::posted, hwnd, WM_MOUSEMOVE, mp1, mp2, nullptr);
         return;
     }
     post_message(hwnd, WM_MOUSEMOVE, mp1, mp2);
@@ -106,15 +112,15 @@ BOOL WinPostMsg(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
         post_message(hwnd, msg, mp1, mp2);
         ok = TRUE;
     }
-    LX_TRACE("WinPostMsg", ok, hwnd, msg, (uintptr_t)mp1, (uintptr_t)mp2);
+    LX_TRACE("WinPostMsg", ok, hwnd, msg, mp1, mp2);
     return ok;
 }
 
 MRESULT WinSendMsg(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
 {
-    MRESULT r = find_window(hwnd) ? call_window_proc(hwnd, msg, mp1, mp2) : nullptr;
-    LX_TRACE("WinSendMsg", (uintptr_t)r, hwnd, msg, (uintptr_t)mp1, (uintptr_t)mp2);
-    return r;
+    MRESULT mr = find_window(hwnd) ? call_window_proc(hwnd, msg, mp1, mp2) : nullptr;
+    LX_TRACE("WinSendMsg", mr, hwnd, msg, mp1, mp2);
+    return mr;
 }
 
 BOOL WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, USHORT msgFilterFirst, USHORT msgFilterLast)
@@ -122,38 +128,38 @@ BOOL WinGetMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, USHORT msgFilterFirst, USH
     QMSG m{};
     get_message(&m, hwndFilter, msgFilterFirst, msgFilterLast, true, true);
     if (pqmsg) *pqmsg = m;
-    BOOL more = m.msg == WM_QUIT ? FALSE : TRUE;
-    LX_TRACE("WinGetMsg", more, hab, (uintptr_t)pqmsg, hwndFilter, msgFilterFirst, msgFilterLast);
-    return more;
+    BOOL fMore = m.msg == WM_QUIT ? FALSE : TRUE;
+    LX_TRACE("WinGetMsg", fMore, hab, pqmsg, hwndFilter, msgFilterFirst, msgFilterLast);
+    return fMore;
 }
 
 BOOL WinPeekMsg(HAB hab, PQMSG pqmsg, HWND hwndFilter, USHORT msgFilterFirst, USHORT msgFilterLast, USHORT fs)
 {
     QMSG m{};
-    BOOL got = get_message(&m, hwndFilter, msgFilterFirst, msgFilterLast, (fs & PM_REMOVE) != 0, false)
-                   ? TRUE
-                   : FALSE;
-    if (got && pqmsg) *pqmsg = m;
-    LX_TRACE("WinPeekMsg", got, hab, (uintptr_t)pqmsg, hwndFilter, msgFilterFirst, msgFilterLast, fs);
-    return got;
+    BOOL fGot = get_message(&m, hwndFilter, msgFilterFirst, msgFilterLast, (fs & PM_REMOVE) != 0, false)
+                    ? TRUE
+                    : FALSE;
+    if (fGot && pqmsg) *pqmsg = m;
+    LX_TRACE("WinPeekMsg", fGot, hab, pqmsg, hwndFilter, msgFilterFirst, msgFilterLast, fs);
+    return fGot;
 }
 
 MRESULT WinDispatchMsg(HAB hab, PQMSG pqmsg)
 {
-    MRESULT r = nullptr;
+    MRESULT mr = nullptr;
     if (pqmsg && find_window(pqmsg->hwnd)) {
         HWND h = pqmsg->hwnd;
         if (is_input_message(pqmsg->msg) && !accepts_input(h)) {
             // the target was disabled after the input was queued (a modal dialog began)
         } else if (pqmsg->msg == WM_PAINT) {
             unsigned mark = paint_mark();
-            r = call_window_proc(h, WM_PAINT, pqmsg->mp1, pqmsg->mp2);
+            mr = call_window_proc(h, WM_PAINT, pqmsg->mp1, pqmsg->mp2, Delivery::dispatched);
             // A procedure that does not paint must not be asked again and again.
             if (find_window(h) && !painted_since(h, mark)) validate(h);
         } else {
-            r = call_window_proc(h, pqmsg->msg, pqmsg->mp1, pqmsg->mp2);
+            mr = call_window_proc(h, pqmsg->msg, pqmsg->mp1, pqmsg->mp2, Delivery::dispatched);
         }
     }
-    LX_TRACE("WinDispatchMsg", (uintptr_t)r, hab, (uintptr_t)pqmsg);
-    return r;
+    LX_TRACE("WinDispatchMsg", mr, hab, pqmsg);
+    return mr;
 }

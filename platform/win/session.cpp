@@ -3,6 +3,7 @@
 #include "platform/host/video.h"
 #include "platform/trace.h"
 #include "platform/win/accessible.h"
+#include "platform/win/paint.h"
 #include "platform/win/win_state.h"
 
 namespace lx::win {
@@ -21,7 +22,8 @@ HAB WinInitialize(USHORT fsOptions)
     state().initialized = true;
     lx::host::a11y::set_provider(&accessibility_provider());
     lx::host::video_available();  // a display that cannot be opened is reported by the first window
-    LX_TRACE("WinInitialize", kHab, fsOptions);
+    HAB hab = kHab;
+    LX_TRACE("WinInitialize", hab, fsOptions);
     return kHab;
 }
 
@@ -47,7 +49,7 @@ HMQ WinCreateMsgQueue(HAB hab, SHORT cmsg)
         state().queue = true;
         hmq = kHmq;
     }
-    LX_TRACE("WinCreateMsgQueue", hmq, hab, (uintptr_t)cmsg);
+    LX_TRACE("WinCreateMsgQueue", hmq, hab, cmsg);
     return hmq;
 }
 

@@ -11,8 +11,10 @@
 #include "platform/resources.h"
 #include "platform/win/accessible.h"
 #include "platform/win/controls.h"
-#include "platform/win/internal.h"
+#include "platform/win/paint.h"
 #include "platform/win/pointer_image.h"
+#include "platform/win/window_data.h"
+#include "platform/win/window_info.h"
 
 namespace lx::win {
 

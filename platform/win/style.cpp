@@ -6,7 +6,6 @@
 
 #include "platform/host/display_scale.h"
 #include "platform/host/font.h"
-#include "platform/win/internal.h"
 
 namespace lx::win::style {
 namespace {

@@ -1,7 +1,6 @@
 // The looks of the dialog controls: push buttons, entry fields, list boxes and their scroll bar.
 #include <algorithm>
 
-#include "platform/win/internal.h"
 #include "platform/win/style.h"
 
 namespace lx::win::style {

@@ -1,5 +1,6 @@
 #include "platform/win/testing.h"
 
+#include "platform/win/paint.h"
 #include "platform/win/window.h"
 
 namespace lx::win::testing {

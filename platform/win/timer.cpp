@@ -1,9 +1,12 @@
 // Timers of the one thread: WM_TIMER is made, like WM_PAINT, when nothing is queued before it.
+#include "platform/win/timer.h"
+
 #include <algorithm>
 #include <vector>
 
 #include "platform/host/clock.h"
 #include "platform/win/win_state.h"
+#include "platform/win/window_info.h"
 
 namespace lx::win {
 namespace {

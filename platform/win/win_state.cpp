@@ -2,6 +2,8 @@
 
 #include "platform/win/accessible.h"
 #include "platform/win/controls.h"
+#include "platform/win/frame.h"
+#include "platform/win/menu.h"
 
 namespace lx::win {
 namespace {

@@ -8,7 +8,12 @@
 #include "platform/host/accessible.h"
 #include "platform/host/video.h"
 #include "platform/trace.h"
+#include "platform/win/focus.h"
+#include "platform/win/menu.h"
+#include "platform/win/paint.h"
+#include "platform/win/timer.h"
 #include "platform/win/win_state.h"
+#include "platform/win/window_info.h"
 
 namespace lx::win {
 namespace {
@@ -76,6 +81,15 @@ void collect_subtree(HWND h, std::vector<HWND>* out)
     for (HWND c : kids) collect_subtree(c, out);
 }
 
+// Assistive technology hears of a frame or a dialog shown or hidden (a pull-down is its menu's).
+void report_shown(const Window& w, BOOL fShown)
+{
+    if (w.host->kind() == host::WindowKind::popup) return;
+    HWND hwnd = w.handle;
+    host::a11y::shown(host::a11y::Node{hwnd}, fShown != FALSE);
+    LX_TRACE_A11Y("shown", hwnd, fShown);
+}
+
 host::WindowKind host_kind_of(PCSZ cls, ULONG style)
 {
     if (atom_of(cls) == atom_of(kPopupMenuClass)) return host::WindowKind::popup;
@@ -134,7 +148,7 @@ const WindowClass* find_class(PCSZ name)
     return nullptr;
 }
 
-MRESULT call_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
+MRESULT call_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2, Delivery how)
 {
     Window* w = find_window(hwnd);
     if (!w || !w->proc) return nullptr;
@@ -143,19 +157,10 @@ MRESULT call_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2)
     ++t.proc_depth;
     MRESULT r = proc(hwnd, msg, mp1, mp2);
     if (--t.proc_depth == 0) t.graveyard.clear();
+    if (trace_enabled())
+        trace_message(how == Delivery::sent ? TraceDelivery::sent : TraceDelivery::dispatched, hwnd, msg, mp1,
+                      mp2, r);
     return r;
-}
-
-PFNWP class_procedure(PCSZ wc)
-{
-    const WindowClass* c = find_class(wc);
-    return c ? c->proc : nullptr;
-}
-
-bool is_class(HWND hwnd, PCSZ wc)
-{
-    Window* w = find_window(hwnd);
-    return w && w->cls == find_class(wc);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -194,28 +199,6 @@ POINTL desktop_origin(HWND hwnd)
         p.y += top->y;
     }
     return p;
-}
-
-bool is_shown(HWND hwnd)
-{
-    Window* w = find_window(hwnd);
-    if (!w) return false;
-    for (; w; w = find_window(w->parent)) {
-        if (!(w->style & WS_VISIBLE)) return false;
-        if (is_top_level(*w)) return true;
-    }
-    return false;
-}
-
-bool accepts_input(HWND hwnd)
-{
-    Window* w = find_window(hwnd);
-    if (!w) return false;
-    for (; w; w = find_window(w->parent)) {
-        if (w->style & WS_DISABLED) return false;
-        if (is_top_level(*w)) return true;
-    }
-    return false;
 }
 
 HWND window_at(HWND top, LONG x, LONG y)
@@ -341,7 +324,7 @@ void show_top_level(Window& w, bool show)
                 w.host->set_modal_for(*owner_top->host);  // fails quietly without a window manager
         }
         w.host->show();
-        if (w.host->kind() != host::WindowKind::popup) host::a11y::shown(host::a11y::Node{h}, true);
+        report_shown(w, TRUE);
         if (w.host->kind() != host::WindowKind::popup) {
             w.host->activate();
             activate_top_level(h, false);
@@ -351,7 +334,7 @@ void show_top_level(Window& w, bool show)
             invalidate_all(h);
         }
     } else {
-        if (w.host->kind() != host::WindowKind::popup) host::a11y::shown(host::a11y::Node{h}, false);
+        report_shown(w, FALSE);
         w.host->hide();
         if (active_window() == h) {
             Window* owner_top = find_window(top_level_of(w.owner));
@@ -382,8 +365,7 @@ BOOL WinRegisterClass(HAB hab, PCSZ pszClassName, PFNWP pfnWndProc, ULONG flStyl
         }
         ok = TRUE;
     }
-    LX_TRACE("WinRegisterClass", ok, hab, (uintptr_t)pszClassName, (uintptr_t)pfnWndProc, flStyle,
-             cbWindowData);
+    LX_TRACE("WinRegisterClass", ok, hab, pszClassName, pfnWndProc, flStyle, cbWindowData);
     return ok;
 }
 
@@ -391,11 +373,11 @@ HWND WinCreateWindow(HWND hwndParent, PCSZ pszClass, PCSZ pszName, ULONG flStyle
                      SHORT cy, HWND hwndOwner, HWND hwndInsertBehind, USHORT id, PVOID pCtlData,
                      PVOID pPresParams)
 {
-    HWND h = create_window(hwndParent, pszClass, pszName, flStyle, x, y, cx, cy, hwndOwner, id, pCtlData,
-                           pPresParams, nullptr);
-    LX_TRACE("WinCreateWindow", h, hwndParent, (uintptr_t)pszClass, (uintptr_t)pszName, flStyle, (uintptr_t)x,
-             (uintptr_t)y, (uintptr_t)cx, (uintptr_t)cy, hwndOwner, hwndInsertBehind, id);
-    return h;
+    HWND hwnd = create_window(hwndParent, pszClass, pszName, flStyle, x, y, cx, cy, hwndOwner, id, pCtlData,
+                              pPresParams, nullptr);
+    LX_TRACE("WinCreateWindow", hwnd, hwndParent, pszClass, pszName, flStyle, x, y, cx, cy, hwndOwner,
+             hwndInsertBehind, id);
+    return hwnd;
 }
 
 BOOL WinDestroyWindow(HWND hwnd)
@@ -449,11 +431,11 @@ BOOL WinDestroyWindow(HWND hwnd)
 PFNWP WinSubclassWindow(HWND hwnd, PFNWP pfnwp)
 {
     Window* w = find_window(hwnd);
-    PFNWP old = nullptr;
+    PFNWP pfnwpOld = nullptr;
     if (w && pfnwp) {
-        old = w->proc;
+        pfnwpOld = w->proc;
         w->proc = pfnwp;
     }
-    LX_TRACE("WinSubclassWindow", (uintptr_t)old, hwnd, (uintptr_t)pfnwp);
-    return old;
+    LX_TRACE("WinSubclassWindow", pfnwpOld, hwnd, pfnwp);
+    return pfnwpOld;
 }

@@ -1,6 +1,7 @@
-// The window core: what each window is, where it lies, what of it needs painting, and the
-// operations on them. Shared by the core's files (queue, painting, input, frame, menu) and the
-// dialog manager; not by the controls, which go through internal.h.
+// The window tree: what each window is and where it lies, the table that finds it by handle, its
+// creation and the calls of its procedure. The window core's own (queue, painting, input, focus,
+// frame, menu, dialog manager); the controls reach windows through window_info.h and
+// window_data.h.
 #pragma once
 
 #include <memory>
@@ -9,7 +10,8 @@
 #include <vector>
 
 #include "platform/host/top_window.h"
-#include "platform/win/internal.h"
+#include "platform/os2.h"
+#include "platform/win/window_data.h"
 
 namespace lx::win {
 
@@ -52,60 +54,21 @@ std::vector<HWND> top_level_windows();
 Window* window_of_host(uint32_t host_id);
 const WindowClass* find_class(PCSZ name);
 
-// Default processing of WM_SETWINDOWPARAMS and WM_QUERYWINDOWPARAMS: the core's copy of the text.
-MRESULT default_window_params(HWND hwnd, USHORT msg, MPARAM mp1);
+// How a message reaches a window procedure: sent (WinSendMsg, and the system's own messages), or
+// taken from the queue and dispatched. The trace tells them apart.
+enum class Delivery { sent, dispatched };
 
 // Calls the window's procedure with the recursion guard that keeps destroyed windows' memory
 // alive until no procedure runs.
-MRESULT call_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
+MRESULT call_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2, Delivery how = Delivery::sent);
 
 // Geometry
 bool is_top_level(const Window& w);
 POINTL origin_in_top_level(HWND hwnd);  // lower-left corner in its top-level window's pels
 POINTL desktop_origin(HWND hwnd);       // lower-left corner on the desktop
-bool is_shown(HWND hwnd);               // visible itself and all its ancestors
 // Deepest visible window under a point of the top-level window (its coordinates).
 HWND window_at(HWND top, LONG x, LONG y);
-
-// Moves and sizes (window_pos.cpp); from_host: without touching the host window, which did it.
-void apply_position(HWND hwnd, LONG x, LONG y, LONG cx, LONG cy, USHORT swp, bool from_host);
 void sync_top_level_position(Window& w);  // reads the host window's place into x, y
-
-// Painting (paint.cpp)
-void invalidate(HWND hwnd, const RECTL& r, bool include_children);
-void invalidate_all(HWND hwnd);
-HWND next_window_to_paint(HWND filter);
-void validate(HWND hwnd);
-void present_pending();        // puts what was drawn on the screen
-void release_paints();         // presentation spaces a procedure never gave back
-void present_whole(HWND top);  // the host lost the pels: show them again
-Surface top_level_surface(Window& top);
-bool painted_since(HWND hwnd, unsigned mark);
-unsigned paint_mark();
-
-// Focus and activation (focus.cpp)
-HWND active_window();
-void activate_top_level(HWND top, bool from_host);
-void forget_window(HWND hwnd);  // focus, capture, activation let go of a window that goes away
-
-// Host events into messages (input.cpp): false when nothing came within the timeout.
-bool pump_host_events(int timeout_ms);
-// Input messages whose target can no longer take input are dropped at dispatch.
-bool is_input_message(USHORT msg);
-
-// The frame (frame.cpp) and menus (menu.cpp): menu mode ends when its top-level window loses the
-// host focus.
-MRESULT frame_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
-MRESULT menu_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
-MRESULT popup_menu_window_proc(HWND hwnd, USHORT msg, MPARAM mp1, MPARAM mp2);
-void end_menu_mode();
-// The class of pulled-down menus (an internal system class).
-inline const PCSZ kPopupMenuClass = reinterpret_cast<PCSZ>(static_cast<uintptr_t>(0xffff0040u));
-
-// Timers (timer.cpp): a WM_TIMER due now, and the wait until the next one (negative: none).
-bool take_due_timer(HWND filter, QMSG* out);
-int ms_until_next_timer();
-void forget_timers(HWND hwnd);
 
 // Window creation with the host placement given by the caller (WinCreateStdWindow).
 struct HostPlacementRequest {

@@ -1,4 +1,6 @@
 // Queries of a window's relations, place, visibility and enabled state.
+#include "platform/win/window_info.h"
+
 #include <algorithm>
 
 #include "platform/trace.h"
@@ -39,13 +41,47 @@ HWND top_level_of(HWND hwnd)
     return w ? w->handle : 0;
 }
 
+PFNWP class_procedure(PCSZ wc)
+{
+    const WindowClass* c = find_class(wc);
+    return c ? c->proc : nullptr;
+}
+
+bool is_class(HWND hwnd, PCSZ wc)
+{
+    Window* w = find_window(hwnd);
+    return w && w->cls == find_class(wc);
+}
+
+bool is_shown(HWND hwnd)
+{
+    Window* w = find_window(hwnd);
+    if (!w) return false;
+    for (; w; w = find_window(w->parent)) {
+        if (!(w->style & WS_VISIBLE)) return false;
+        if (is_top_level(*w)) return true;
+    }
+    return false;
+}
+
+bool accepts_input(HWND hwnd)
+{
+    Window* w = find_window(hwnd);
+    if (!w) return false;
+    for (; w; w = find_window(w->parent)) {
+        if (w->style & WS_DISABLED) return false;
+        if (is_top_level(*w)) return true;
+    }
+    return false;
+}
+
 }  // namespace lx::win
 
 using namespace lx::win;
 
 HWND WinQueryWindow(HWND hwnd, SHORT cmd, BOOL fLock)
 {
-    HWND r = 0;
+    HWND hwndResult = 0;
     if (Window* w = find_window(hwnd)) {
         const std::vector<HWND>* siblings = nullptr;
         std::vector<HWND> tops;
@@ -64,53 +100,53 @@ HWND WinQueryWindow(HWND hwnd, SHORT cmd, BOOL fLock)
         };
         switch (cmd) {
             case QW_PARENT:
-                r = w->parent;
+                hwndResult = w->parent;
                 break;
             case QW_OWNER:
-                r = w->owner;
+                hwndResult = w->owner;
                 break;
             case QW_NEXT:
-                r = at(-1);
+                hwndResult = at(-1);
                 break;  // the next one down in the order of drawing
             case QW_PREV:
-                r = at(+1);
+                hwndResult = at(+1);
                 break;
             case QW_TOP:
-                r = w->children.empty() ? 0 : w->children.back();
+                hwndResult = w->children.empty() ? 0 : w->children.back();
                 break;
             case QW_BOTTOM:
-                r = w->children.empty() ? 0 : w->children.front();
+                hwndResult = w->children.empty() ? 0 : w->children.front();
                 break;
             default:
                 break;
         }
     }
-    LX_TRACE("WinQueryWindow", r, hwnd, (uintptr_t)cmd, fLock);
-    return r;
+    LX_TRACE("WinQueryWindow", hwndResult, hwnd, cmd, fLock);
+    return hwndResult;
 }
 
 HWND WinWindowFromID(HWND hwndParent, USHORT id)
 {
-    HWND r = 0;
+    HWND hwndItem = 0;
     if (Window* p = find_window(hwndParent)) {
         for (HWND c : p->children) {
             Window* w = find_window(c);
             if (w && w->id == id) {
-                r = c;
+                hwndItem = c;
                 break;
             }
         }
     }
-    LX_TRACE("WinWindowFromID", r, hwndParent, id);
-    return r;
+    LX_TRACE("WinWindowFromID", hwndItem, hwndParent, id);
+    return hwndItem;
 }
 
 USHORT WinQueryWindowUShort(HWND hwnd, SHORT index)
 {
     Window* w = find_window(hwnd);
-    USHORT r = w && index == QWS_ID ? w->id : 0;
-    LX_TRACE("WinQueryWindowUShort", r, hwnd, (uintptr_t)index);
-    return r;
+    USHORT usValue = w && index == QWS_ID ? w->id : 0;
+    LX_TRACE("WinQueryWindowUShort", usValue, hwnd, index);
+    return usValue;
 }
 
 BOOL WinQueryWindowRect(HWND hwnd, PRECTL prcl)
@@ -118,7 +154,7 @@ BOOL WinQueryWindowRect(HWND hwnd, PRECTL prcl)
     Window* w = find_window(hwnd);
     BOOL ok = w && prcl ? TRUE : FALSE;
     if (ok) *prcl = RECTL{0, 0, w->cx, w->cy};
-    LX_TRACE("WinQueryWindowRect", ok, hwnd, (uintptr_t)prcl);
+    LX_TRACE("WinQueryWindowRect", ok, hwnd, prcl);
     return ok;
 }
 

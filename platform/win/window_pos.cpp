@@ -1,10 +1,15 @@
 // Changes of a window's place, size, order, visibility and enabled state.
+#include "platform/win/window_pos.h"
+
 #include <algorithm>
 
 #include "platform/host/accessible.h"
 #include "platform/host/video.h"
 #include "platform/trace.h"
+#include "platform/win/focus.h"
+#include "platform/win/paint.h"
 #include "platform/win/window.h"
+#include "platform/win/window_info.h"
 
 namespace lx::win {
 namespace {
@@ -120,8 +125,7 @@ BOOL WinSetWindowPos(HWND hwnd, HWND hwndInsertBehind, SHORT x, SHORT y, SHORT c
             activate_top_level(top, false);
         }
     }
-    LX_TRACE("WinSetWindowPos", ok, hwnd, hwndInsertBehind, (uintptr_t)x, (uintptr_t)y, (uintptr_t)cx,
-             (uintptr_t)cy, fs);
+    LX_TRACE("WinSetWindowPos", ok, hwnd, hwndInsertBehind, x, y, cx, cy, fs);
     return ok;
 }
 

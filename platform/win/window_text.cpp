@@ -1,6 +1,8 @@
 // Window text, asked of the window itself through the window-parameter messages: a control that
 // owns its text (the entry field) answers from its own state, every other window through default
 // processing from the core's copy, which a frame also shows as its host window's title.
+#include "platform/win/window_text.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -8,6 +10,7 @@
 #include "platform/cp850.h"
 #include "platform/trace.h"
 #include "platform/win/accessible.h"
+#include "platform/win/paint.h"
 #include "platform/win/window.h"
 
 namespace lx::win {
@@ -67,7 +70,7 @@ BOOL WinSetWindowText(HWND hwnd, PCSZ pszText)
         WNDPARAMS params{WPM_TEXT, static_cast<ULONG>(text.size()), const_cast<PSZ>(text.data())};
         ok = call_window_proc(hwnd, WM_SETWINDOWPARAMS, &params, nullptr) ? TRUE : FALSE;
     }
-    LX_TRACE("WinSetWindowText", ok, hwnd, (uintptr_t)pszText);
+    LX_TRACE("WinSetWindowText", ok, hwnd, pszText);
     return ok;
 }
 
@@ -81,7 +84,7 @@ SHORT WinQueryWindowText(HWND hwnd, SHORT cchBufferMax, PCH pchBuffer)
             n = static_cast<SHORT>(std::min<ULONG>(params.cchText, static_cast<ULONG>(cchBufferMax - 1)));
         pchBuffer[n] = '\0';
     }
-    LX_TRACE("WinQueryWindowText", (uintptr_t)n, hwnd, (uintptr_t)cchBufferMax, (uintptr_t)pchBuffer);
+    LX_TRACE("WinQueryWindowText", n, hwnd, cchBufferMax, pchBuffer);
     return n;
 }
 
@@ -93,6 +96,6 @@ SHORT WinQueryWindowTextLength(HWND hwnd)
         if (call_window_proc(hwnd, WM_QUERYWINDOWPARAMS, &params, nullptr))
             n = static_cast<SHORT>(std::min<ULONG>(params.cchText, 0x7fff));
     }
-    LX_TRACE("WinQueryWindowTextLength", (uintptr_t)n, hwnd);
+    LX_TRACE("WinQueryWindowTextLength", n, hwnd);
     return n;
 }

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "platform/dos/dos_state.h"
 #include "platform/dos/testing.h"
 #include "platform/os2.h"
 #include "tests/dos/dos_test_util.h"
@@ -71,6 +72,39 @@ TEST_F(DrivesTest, WithoutSettingDriveCIsTheHostRoot)
         EXPECT_EQ(cur.substr(0, 3), "C:\\");
         EXPECT_EQ(cur.substr(cur.size() - 7), "\\C\\PICS");
     }
+}
+
+// The service's reset lets go of every file, search and memory block, and the next call reads the
+// mapping again from the environment.
+TEST_F(DrivesTest, ResetStateReleasesEverythingAndReadsTheSettingAgain)
+{
+    tree.add("b/art/sun.bmp", "sun");
+    HFILE hf = 0;
+    USHORT action = 0;
+    ASSERT_EQ(
+        DosOpen("C:\\FILE.BMP", &hf, &action, 0, 0, OPEN_ACTION_OPEN_IF_EXISTS | OPEN_ACTION_FAIL_IF_NEW,
+                OPEN_SHARE_DENYNONE | OPEN_ACCESS_READONLY, 0),
+        NO_ERROR);
+    HDIR hdir = HDIR_CREATE;
+    USHORT count = 1;
+    FILEFINDBUF found;
+    ASSERT_EQ(DosFindFirst("C:\\PICS\\*", &hdir, FILE_DIRECTORY, &found, sizeof found, &count, 0), NO_ERROR);
+    SEL sel = 0;
+    ASSERT_EQ(DosAllocHuge(1, 0, &sel, 0, 0), NO_ERROR);
+
+    ASSERT_EQ(setenv("LANTORIX_DRIVES", ("B=" + b()).c_str(), 1), 0);
+    lx::dos::reset_state();
+
+    char byte = 0;
+    USHORT got = 0;
+    EXPECT_EQ(DosRead(hf, &byte, 1, &got), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(DosFindNext(hdir, &found, sizeof found, &count), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(MAKEP(sel, 0), nullptr);
+    EXPECT_EQ(drive_map(), bit('B'));
+    EXPECT_EQ(current_directory(), "B:\\");
+    EXPECT_EQ(lx::test::file_contents("ART\\SUN.BMP"), "sun");
+    unsetenv("LANTORIX_DRIVES");
+    fresh();
 }
 
 TEST_F(DrivesTest, SelectDisk)

@@ -28,19 +28,39 @@ open_about() {
   sleep 0.3  # mapped is not yet placed and drawn
 }
 closed() { test "$(window_count)" -eq 1; }
+# A point of the frame, in its coordinates, that the dialog does not cover: near one of the
+# frame's lower corners or its upper right, below the menu bar.
+frame_point_outside_dialog() {
+  local fx fy fw fh inset bar px py
+  e2e_geometry "$frame"
+  fx=$X fy=$Y fw=$WIDTH fh=$HEIGHT
+  e2e_geometry "$dialog"
+  inset=$(e2e_scaled 10) bar=$(e2e_scaled 40)
+  for point in "$inset $((fh - inset))" "$((fw - inset)) $((fh - inset))" "$((fw - inset)) $bar"; do
+    read -r px py <<<"$point"
+    if [ $((fx + px)) -lt "$X" ] || [ $((fx + px)) -ge $((X + WIDTH)) ] ||
+      [ $((fy + py)) -lt "$Y" ] || [ $((fy + py)) -ge $((Y + HEIGHT)) ]; then
+      echo "$px $py"
+      return 0
+    fi
+  done
+  return 1
+}
 
 open_about "Alt+F, B"
 e2e_screenshot "$E2E_TMP/about.png" "$dialog"
 e2e_geometry "$dialog"
-# The OK button is the default one: its dark edge shows at the bottom centre of the dialog.
-[ "$(e2e_count_colour "$E2E_TMP/about.png" 0 $((HEIGHT - 60)) "$WIDTH" 60 "#404040")" -gt 40 ] ||
+# The OK button is the default one: its dark edge shows at the bottom centre of the dialog, in the
+# lowest 30 of its 88 dialog units.
+[ "$(e2e_count_colour "$E2E_TMP/about.png" 0 $((HEIGHT - HEIGHT * 30 / 88)) "$WIDTH" $((HEIGHT * 30 / 88)) "#404040")" -gt 40 ] ||
   e2e_fail "no default button drawn"
 e2e_key Return
 e2e_wait_until 5 closed || e2e_fail "Enter did not close the dialog"
 
 open_about "the second Alt+F, B"
 # A click on the frame while the dialog runs changes nothing: the dialog stays.
-e2e_click "$frame" 200 200
+read -r x y < <(frame_point_outside_dialog) || e2e_fail "the dialog covers the frame"
+e2e_click "$frame" "$x" "$y"
 sleep 0.3
 [ "$(window_count)" -ge 2 ] || e2e_fail "a click on the frame ended the dialog"
 e2e_wait_until 5 dialog_active || e2e_fail "the dialog lost the focus to the frame"
@@ -48,8 +68,9 @@ e2e_key Escape
 e2e_wait_until 5 closed || e2e_fail "Esc did not close the dialog"
 
 open_about "the third Alt+F, B"
-e2e_geometry "$dialog"
-e2e_click "$dialog" $((WIDTH / 2)) $((HEIGHT - 32))
+# OK: 80 to 120 across the About box's 200 dialog units, 8 to 24 up its 88.
+read -r x y < <(e2e_dialog_point "$dialog" 200 88 100 16)
+e2e_click "$dialog" "$x" "$y"
 e2e_wait_until 5 closed || e2e_fail "a click on OK did not close the dialog"
 
 # The frame takes input again: Alt+F4 ends the program with status 0.

@@ -19,13 +19,14 @@ e2e_key alt+f
 e2e_wait_until 3 test "$(e2e_windows | wc -l)" -eq 2 || e2e_fail "Alt+F: no pull-down"
 popup=$(e2e_windows | grep -v "^$frame\$" | head -1)
 e2e_screenshot "$E2E_TMP/keyboard.png" "$popup"
-[ "$(e2e_count_colour "$E2E_TMP/keyboard.png" 0 0 100 24 "$highlight")" -gt 500 ] ||
+[ "$(e2e_count_colour "$E2E_TMP/keyboard.png" 0 0 "$(e2e_scaled 100)" "$(e2e_scaled 24)" "$highlight")" -gt 500 ] ||
   e2e_fail "Alt+F: Open is not highlighted"
 e2e_key Escape Escape
 e2e_wait_until 3 test "$(e2e_windows | wc -l)" -eq 1 || e2e_fail "Esc: the pull-down stays"
 
 # A click on File pulls it down; a click in the client closes it again.
-e2e_click "$frame" 20 10
+read -r file_x file_y < <(e2e_file_menu_point)
+e2e_click "$frame" "$file_x" "$file_y"
 e2e_wait_until 3 test "$(e2e_windows | wc -l)" -eq 2 || e2e_fail "click: no pull-down"
 e2e_screenshot "$E2E_TMP/mouse.png"
 popup=$(e2e_windows | grep -v "^$frame\$" | head -1)
@@ -35,14 +36,20 @@ e2e_geometry "$frame"
 [ "$px" -ge "$X" ] && [ "$py" -ge "$Y" ] && [ "$py" -le $((Y + 40)) ] || e2e_fail "the pull-down is not under File"
 dark=$(e2e_count_colour "$E2E_TMP/mouse.png" "$px" "$py" "$pw" "$ph" "#000000")
 [ "$dark" -gt 50 ] || e2e_fail "the pull-down shows no text"
-e2e_click "$frame" 300 300
+e2e_geometry "$frame"
+e2e_click "$frame" $((WIDTH * 3 / 4)) $((HEIGHT * 3 / 4))
 e2e_wait_until 3 test "$(e2e_windows | wc -l)" -eq 1 || e2e_fail "a click elsewhere left the pull-down"
 
 # A click on an item chooses it: About brings its dialog, Enter closes that.
-e2e_click "$frame" 20 10
+e2e_click "$frame" "$file_x" "$file_y"
 e2e_wait_until 3 test "$(e2e_windows | wc -l)" -eq 2 || e2e_fail "click: no pull-down for About"
 popup=$(e2e_windows | grep -v "^$frame\$" | head -1)
-e2e_click "$popup" 40 43
+# About is the last row: the pull-down is Open, a separator 8 pels high at 1x and About, inside a
+# border of two lines.
+e2e_geometry "$popup"
+border=$((2 * $(e2e_line))) separator=$(e2e_scaled 8)
+row=$(((HEIGHT - 2 * border - separator) / 2))
+e2e_click "$popup" "$(e2e_scaled 40)" $((HEIGHT - border - row / 2))
 e2e_wait_until 5 test "$(e2e_windows | wc -l)" -eq 2 || e2e_fail "About: no dialog"
 [ "$(e2e_windows | grep -c "^$popup\$")" -eq 0 ] || e2e_fail "About: the pull-down stayed"
 e2e_key Return

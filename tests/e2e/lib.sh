@@ -100,6 +100,38 @@ e2e_geometry() {
   X=$X Y=$Y WIDTH=$WIDTH HEIGHT=$HEIGHT
 }
 
+# e2e_scale: the scale the program draws at on this display, found as it finds it: LANTORIX_SCALE,
+# else Xft.dpi / 96 (from 1 to 4), else 1, as the test displays' own 96 dots per inch give.
+e2e_scale() {
+  local dpi=""
+  if [ -n "${LANTORIX_SCALE:-}" ]; then
+    echo "$LANTORIX_SCALE"
+    return
+  fi
+  command -v xrdb >/dev/null && dpi=$(xrdb -query 2>/dev/null | sed -n 's/^Xft\.dpi:[[:space:]]*//p' | head -1)
+  awk -v dpi="${dpi:-96}" 'BEGIN { s = dpi / 96; if (s < 1) s = 1; if (s > 4) s = 4; print s }'
+}
+
+# e2e_scaled PELS: a length that the program draws PELS long at 1x, at its scale, rounded as it rounds.
+e2e_scaled() { awk -v p="$1" -v s="$(e2e_scale)" 'BEGIN { printf "%d\n", int(p * s + 0.5) }'; }
+
+# e2e_line: how many pels thick the program draws a line (a border, a bevel): the scale's whole part.
+e2e_line() { awk -v s="$(e2e_scale)" 'BEGIN { printf "%d\n", s < 1 ? 1 : int(s) }'; }
+
+# e2e_dialog_point DIALOG CX CY X Y: the point (X, Y) of a dialog's template, in dialog units from
+# its lower-left corner, in the dialog window's X11 coordinates (pels from its top-left corner); the
+# template is CX x CY units, so a unit is the window's size over that.
+e2e_dialog_point() {
+  local X Y WIDTH HEIGHT
+  e2e_geometry "$1"
+  awk -v w="$WIDTH" -v h="$HEIGHT" -v cx="$2" -v cy="$3" -v x="$4" -v y="$5" \
+    'BEGIN { printf "%d %d\n", x * w / cx + 0.5, h - y * h / cy + 0.5 }'
+}
+
+# e2e_file_menu_point: the action bar's File in the frame's X11 coordinates, on its text (which
+# begins 4 + 10 pels in at 1x) half a line of text down.
+e2e_file_menu_point() { echo "$(e2e_scaled 20) $(e2e_scaled 10)"; }
+
 # e2e_screenshot FILE [WINDOW]: the whole screen, or one window.
 e2e_screenshot() {
   if [ -n "${2:-}" ]; then import -window "$2" "$1"; else import -window root "$1"; fi

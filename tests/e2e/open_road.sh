@@ -35,15 +35,16 @@ open_dialog() {
   dialog_width=$WIDTH dialog_height=$HEIGHT
 }
 
-# row_point LIST ROW: the centre of a row of a list (dir or file) in the dialog's coordinates. The
-# dialog is 240 x 170 dialog units; a list's top is 74 units below the dialog's; a row is as high
-# as the font, 8 y units, and 2 pels more.
+# row_point LIST ROW: the centre of a row of a list (dir or file) in the dialog's coordinates. In the
+# dialog's 240 x 170 units the lists start 16 and 134 across and end 96 up, inside a border of a
+# line; a row is as high as the font, 8 y units, and 2 pels more at 1x.
 row_point() {
-  local left=16
+  local left=16 x top
   [ "$1" = file ] && left=134
-  awk -v w="$dialog_width" -v h="$dialog_height" -v left=$left -v row="$2" 'BEGIN {
-    ux = w / 240; uy = h / 170; rh = int(8 * uy + 0.5) + 2
-    printf "%d %d\n", (left + 30) * ux, 74 * uy + 2 + row * rh + rh / 2 }'
+  read -r x top < <(e2e_dialog_point "$dlg" 240 170 $((left + 30)) 96)
+  awk -v x="$x" -v top="$top" -v h="$dialog_height" -v row="$2" -v line="$(e2e_line)" \
+    -v pad="$(e2e_scaled 2)" 'BEGIN { rh = int(8 * h / 170 + 0.5) + pad
+    printf "%d %d\n", x, top + line + row * rh + rh / 2 }'
 }
 
 # As a person double-clicks: each press held a tenth of a second, so that a double-click that
@@ -107,7 +108,8 @@ expect_shown "double-click" 'C:\PICS\OLD\GREEN.BMP' 3
 # The first click after that, on File, is taken (the release of the double-click came after the
 # dialog had gone).
 e2e_activate "$frame"
-e2e_click "$frame" 20 10
+read -r file_x file_y < <(e2e_file_menu_point)
+e2e_click "$frame" "$file_x" "$file_y"
 e2e_wait_until 3 test "$(e2e_windows | wc -l)" -eq 2 || e2e_fail "after the double-click, a click on File was lost"
 e2e_key Escape Escape
 e2e_wait_until 3 test "$(e2e_windows | wc -l)" -eq 1 || e2e_fail "Esc: the pull-down stays"

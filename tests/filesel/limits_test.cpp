@@ -12,7 +12,6 @@
 #include "filesel/opendlg.h"
 #include "filesel/resolve.h"
 #include "platform/dos/host_args.h"
-#include "platform/win/internal.h"
 #include "tests/support/dialog_driver.h"
 #include "tests/support/host_tree.h"
 

@@ -7,7 +7,7 @@
 
 #include "common/lantorix.h"
 #include "filesel/opendlg.h"
-#include "platform/win/internal.h"
+#include "platform/win/desktop.h"
 #include "tests/support/dialog_driver.h"
 #include "tests/support/host_tree.h"
 

@@ -1,5 +1,5 @@
 // The Open command from the viewer window's File > Open...: the real dialog, loader and painting,
-// with the dialog answered from its WM_INITDLG and the platform calls recorded.
+// the dialog driven by the shared driver as a person would, and the platform calls recorded.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -17,36 +17,35 @@
 #include "platform/release_at_wait.h"
 #include "platform/resources.h"
 #include "platform/trace.h"
-#include "platform/win/internal.h"
+#include "platform/win/pointer.h"
+#include "platform/win/timer.h"
 #include "shell/client.h"
 #include "tests/support/bitmap_file.h"
+#include "tests/support/dialog_driver.h"
 #include "tests/support/host_tree.h"
 
 namespace {
 
-using Answer = std::function<void(HWND dlg)>;
+using lx::test::Step;
+using Answer = std::vector<Step>;
 
-// The user's answer to the dialog, posted once WM_INITDLG has filled it.
+// The user's answer to the dialog, once it shows what WM_INITDLG filled in.
 Answer Cancel()
 {
-    return
-        [](HWND dlg) { WinPostMsg(dlg, WM_COMMAND, MPFROMSHORT(DID_CANCEL), MPFROM2SHORT(CMDSRC_OTHER, 0)); };
+    return {lx::test::Press(VK_ESC)};
 }
 
+// The name typed into the Filename field, which has the focus, and Enter.
 Answer TypeAndOpen(std::string name)
 {
-    return [name](HWND dlg) {
-        HWND field = WinWindowFromID(dlg, IDC_FILENAME);
-        for (char c : name) WinPostMsg(field, WM_CHAR, MPFROM2SHORT(KC_CHAR, 1), MPFROM2SHORT((UCHAR)c, 0));
-        WinPostMsg(dlg, WM_COMMAND, MPFROMSHORT(DID_OK), MPFROM2SHORT(CMDSRC_PUSHBUTTON, 0));
-    };
+    return {lx::test::TypeText(name), lx::test::Press(VK_NEWLINE)};
 }
 
 // Enter in the file list: in a directory without bitmaps this ends the dialog with TRUE and leaves
 // szFileName as it was.
 Answer EnterInFileList()
 {
-    return [](HWND dlg) { WinPostMsg(dlg, WM_CONTROL, MPFROM2SHORT(IDC_FILELIST, LN_ENTER), MPVOID); };
+    return {lx::test::Focus(IDC_FILELIST), lx::test::Press(VK_ENTER)};
 }
 
 bool BitmapExists(HBITMAP hbm)
@@ -55,10 +54,11 @@ bool BitmapExists(HBITMAP hbm)
     return hbm != 0 && GpiQueryBitmapParameters(hbm, &header);
 }
 
-class OpenCommandTest : public testing::Test {
+class OpenCommandTest : public lx::test::DialogTest {
 protected:
     void SetUp() override
     {
+        DialogTest::SetUp();
         static bool registered = [] {
             hab = WinInitialize(0);
             WinCreateMsgQueue(hab, 0);
@@ -84,24 +84,26 @@ protected:
     {
         if (frame) WinDestroyWindow(frame);
         Settle();
+        DialogTest::TearDown();
     }
 
-    // File > Open... answered by `answer`; returns the platform calls made until the window has
-    // painted again.
+    // File > Open... answered by `answer`; returns the platform calls made after the dialog, until
+    // the window has painted again (while the dialog runs, the window paints what it showed).
     std::vector<std::string> Open(Answer answer)
     {
         lx::TraceRecorder recorder;
         title_set = false;
         recorder.on_call = [&](const lx::TraceEntry& e) {
-            if (!std::strcmp(e.call, "WinSendDlgItemMsg") && e.args[2] == EM_SETTEXTLIMIT)
-                answer(HWND(e.args[0]));
             if (!std::strcmp(e.call, "DosOpen")) pointer_during_load = lx::win::current_pointer_shape();
-            if (!std::strcmp(e.call, "WinSetWindowText") && e.args[0] == frame) title_set = true;
+            if (!std::strcmp(e.call, "WinSetWindowText") && e.arg("hwnd") == frame) title_set = true;
             if (on_call) on_call(e);
         };
-        WinSendMsg(client, WM_COMMAND, MPFROMSHORT(IDM_OPEN), MPFROM2SHORT(CMDSRC_MENU, 0));
+        drive([&] { WinSendMsg(client, WM_COMMAND, MPFROMSHORT(IDM_OPEN), MPFROM2SHORT(CMDSRC_MENU, 0)); },
+              std::move(answer), recorder);
         Settle();
-        return recorder.calls();
+        std::vector<std::string> calls = recorder.calls();
+        auto dialog = std::find(calls.rbegin(), calls.rend(), "WinDlgBox");
+        return std::vector<std::string>(dialog.base(), calls.end());
     }
     void Settle()
     {
@@ -234,8 +236,8 @@ TEST_F(OpenCommandTest, FailureAfterTheLoadersSelectionReleasesTheBitmapShownBef
         if (!std::strcmp(e.call, "GpiCreateBitmap")) {
             BITMAPINFOHEADER one_row{12, 3, 1, 1, 32};
             hbmDecoy = GpiCreateBitmap(hpsMemory, &one_row, 0, nullptr, nullptr);
-        } else if (!std::strcmp(e.call, "GpiSetBitmap") && hbmDecoy && e.args[1] != 0 &&
-                   e.args[1] != hbmDecoy) {
+        } else if (!std::strcmp(e.call, "GpiSetBitmap") && hbmDecoy && e.arg("hbm") != 0 &&
+                   e.arg("hbm") != hbmDecoy) {
             GpiSetBitmap(hpsMemory, hbmDecoy);
             selected_decoy = true;
         }
@@ -300,7 +302,7 @@ TEST_F(OpenCommandTest, ADialogThatCannotBeBuiltChangesNothing)
     lx::add_resources(std::span(&broken, 1));
     std::strcpy(szFileName, "C:\\PICS\\RED.BMP");
 
-    std::vector<std::string> calls = Open(Cancel());
+    std::vector<std::string> calls = Open({});  // no dialog to answer
 
     lx::ResourceEntry restored{RT_DIALOG, IDD_OPEN, original.data(), original.size()};
     lx::add_resources(std::span(&restored, 1));

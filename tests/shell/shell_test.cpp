@@ -15,7 +15,8 @@
 
 #include "common/lantorix.h"
 #include "platform/trace.h"
-#include "platform/win/internal.h"
+#include "platform/win/pointer.h"
+#include "platform/win/window_info.h"
 #include "shell/about.h"
 #include "shell/client.h"
 #include "tests/support/dialog_driver.h"
@@ -52,17 +53,17 @@ namespace {
 
 using lx::TraceEntry;
 
-// A call expected in a sequence, with some of its arguments.
+// A call expected in a sequence, with some of its arguments by name.
 struct Expect {
     const char* call;
-    std::vector<std::pair<size_t, uintptr_t>> args = {};  // (index, value)
+    std::vector<std::pair<const char*, uintptr_t>> args = {};  // (name, value)
 };
 
 bool matches(const TraceEntry& e, const Expect& x)
 {
     if (std::strcmp(e.call, x.call) != 0) return false;
-    for (auto [index, value] : x.args)
-        if (index >= e.args.size() || e.args[index] != value) return false;
+    for (auto [name, value] : x.args)
+        if (e.arg(name) != value) return false;
     return true;
 }
 
@@ -122,13 +123,13 @@ protected:
     void after_first_paint(std::function<void()> then = {}, bool close = true)
     {
         at([this, then, close](const TraceEntry& e) {
-            if (std::strcmp(e.call, "WinEndPaint") != 0 || e.args[0] != client_paint_hps_) return false;
+            if (std::strcmp(e.call, "WinEndPaint") != 0 || e.arg("hps") != client_paint_hps_) return false;
             if (then) then();
             if (close) close_frame();
             return true;
         });
         at([this](const TraceEntry& e) {
-            if (std::strcmp(e.call, "WinBeginPaint") == 0 && e.args[0] == g_client)
+            if (std::strcmp(e.call, "WinBeginPaint") == 0 && e.arg("hwnd") == g_client)
                 client_paint_hps_ = e.result;
             return false;
         });
@@ -197,17 +198,17 @@ TEST_F(ShellTest, StartUpAndTeardownInOrder)
     auto create = only({"WinRegisterClass", "WinCreateStdWindow", "DevOpenDC", "GpiCreatePS"});
     ASSERT_EQ(create.size(), 4u) << names(create);
     const TraceEntry& reg = create[0];
-    EXPECT_STREQ(reinterpret_cast<const char*>(reg.args[1]), "Lantorix");
-    EXPECT_EQ(reg.args[2], reinterpret_cast<uintptr_t>(&CLIENTWNDPROC));
-    EXPECT_EQ(reg.args[3], CS_SIZEREDRAW);
-    EXPECT_EQ(reg.args[4], 0u);
-    EXPECT_EQ(create[1].args[1], static_cast<uintptr_t>(OD_MEMORY));  // DevOpenDC type
-    EXPECT_EQ(create[2].args[1], create[1].result);                   // GpiCreatePS on that DC
-    EXPECT_EQ(create[2].args[3], PU_PELS | GPIA_ASSOC | GPIT_NORMAL);
+    EXPECT_STREQ(reinterpret_cast<const char*>(reg.arg("pszClassName")), "Lantorix");
+    EXPECT_EQ(reg.arg("pfnWndProc"), reinterpret_cast<uintptr_t>(&CLIENTWNDPROC));
+    EXPECT_EQ(reg.arg("flStyle"), CS_SIZEREDRAW);
+    EXPECT_EQ(reg.arg("cbWindowData"), 0u);
+    EXPECT_EQ(create[1].arg("lType"), static_cast<uintptr_t>(OD_MEMORY));  // DevOpenDC
+    EXPECT_EQ(create[2].arg("hdc"), create[1].result);                     // GpiCreatePS on that DC
+    EXPECT_EQ(create[2].arg("flOptions"), PU_PELS | GPIA_ASSOC | GPIT_NORMAL);
     const TraceEntry& std_window = create[3];
-    EXPECT_EQ(std_window.args[0], HWND_DESKTOP);
-    EXPECT_EQ(std_window.args[1], WS_VISIBLE);
-    EXPECT_EQ(std_window.args[7], static_cast<uintptr_t>(ID_RESOURCES));
+    EXPECT_EQ(std_window.arg("hwndParent"), HWND_DESKTOP);
+    EXPECT_EQ(std_window.arg("flStyle"), WS_VISIBLE);
+    EXPECT_EQ(std_window.arg("idResources"), static_cast<uintptr_t>(ID_RESOURCES));
     EXPECT_EQ(std_window.result, g_frame);
 }
 
@@ -217,11 +218,11 @@ TEST_F(ShellTest, FrameFlagsAndClassOfTheStandardWindow)
     std::string client_class, title = "(unset)";
     at([&](const TraceEntry& e) {
         if (std::strcmp(e.call, "WinCreateStdWindow") != 0) return false;
-        flags = *reinterpret_cast<const ULONG*>(e.args[2]);  // main's variable, still alive
-        client_class = reinterpret_cast<const char*>(e.args[3]);
-        title = e.args[4] ? reinterpret_cast<const char*>(e.args[4]) : "(null)";
-        EXPECT_EQ(e.args[5], 0u);  // client style
-        EXPECT_EQ(e.args[6], 0u);  // the program's own resources
+        flags = *reinterpret_cast<const ULONG*>(e.arg("pflCreateFlags"));  // main's variable, still alive
+        client_class = reinterpret_cast<const char*>(e.arg("pszClientClass"));
+        title = e.arg("pszTitle") ? reinterpret_cast<const char*>(e.arg("pszTitle")) : "(null)";
+        EXPECT_EQ(e.arg("flClientStyle"), 0u);
+        EXPECT_EQ(e.arg("hmod"), 0u);  // the program's own resources
         return true;
     });
     after_first_paint();
@@ -299,7 +300,7 @@ TEST_F(ShellTest, PaintWithoutBitmapErasesUnderTheWaitPointer)
     SHORT during = 0, after = 0;
     bool painted = false;
     at([&](const TraceEntry& e) {
-        if (std::strcmp(e.call, "WinBeginPaint") == 0 && e.args[0] == g_client) {
+        if (std::strcmp(e.call, "WinBeginPaint") == 0 && e.arg("hwnd") == g_client) {
             during = lx::win::current_pointer_shape();
             painted = true;
         }
@@ -315,13 +316,15 @@ TEST_F(ShellTest, PaintWithoutBitmapErasesUnderTheWaitPointer)
     EXPECT_EQ(after, SPTR_ARROW);
     auto paint = only({"WinQuerySysPointer", "WinSetPointer", "WinBeginPaint", "GpiErase",
                        "GpiQueryBitmapParameters", "GpiBitBlt", "WinEndPaint"});
-    EXPECT_TRUE(contains_run(paint, {{"WinQuerySysPointer", {{0, HWND_DESKTOP}, {1, SPTR_WAIT}, {2, FALSE}}},
-                                     {"WinSetPointer", {{0, HWND_DESKTOP}}},
-                                     {"WinBeginPaint", {{0, g_client}, {1, 0}, {2, 0}}},
-                                     {"GpiErase", {{0, client_paint_hps_}}},
-                                     {"WinEndPaint", {{0, client_paint_hps_}}},
-                                     {"WinQuerySysPointer", {{0, HWND_DESKTOP}, {1, SPTR_ARROW}, {2, FALSE}}},
-                                     {"WinSetPointer", {{0, HWND_DESKTOP}}}}))
+    EXPECT_TRUE(contains_run(
+        paint,
+        {{"WinQuerySysPointer", {{"hwndDesktop", HWND_DESKTOP}, {"iptr", SPTR_WAIT}, {"fLoad", FALSE}}},
+         {"WinSetPointer", {{"hwndDesktop", HWND_DESKTOP}}},
+         {"WinBeginPaint", {{"hwnd", g_client}, {"hps", 0}, {"prclPaint", 0}}},
+         {"GpiErase", {{"hps", client_paint_hps_}}},
+         {"WinEndPaint", {{"hps", client_paint_hps_}}},
+         {"WinQuerySysPointer", {{"hwndDesktop", HWND_DESKTOP}, {"iptr", SPTR_ARROW}, {"fLoad", FALSE}}},
+         {"WinSetPointer", {{"hwndDesktop", HWND_DESKTOP}}}}))
         << names(paint);
 }
 
@@ -346,14 +349,14 @@ TEST_F(ShellTest, PaintBlitsTheWholeBitmapOntoTheWholeClient)
     std::vector<LONG> points;
     RECTL client = {};
     at([&](const TraceEntry& e) {
-        if (std::strcmp(e.call, "GpiBitBlt") != 0 || e.args[0] != client_paint_hps_) return false;
-        const POINTL* p = reinterpret_cast<const POINTL*>(e.args[3]);  // the paint's array, still alive
+        if (std::strcmp(e.call, "GpiBitBlt") != 0 || e.arg("hpsTarget") != client_paint_hps_) return false;
+        const POINTL* p = reinterpret_cast<const POINTL*>(e.arg("aptlPoints"));  // the paint's, still alive
         for (int i = 0; i < 4; ++i) points.insert(points.end(), {p[i].x, p[i].y});
         WinQueryWindowRect(g_client, &client);
-        EXPECT_EQ(e.args[1], memory);
-        EXPECT_EQ(e.args[2], 4u);
-        EXPECT_EQ(e.args[4], static_cast<uintptr_t>(ROP_SRCCOPY));
-        EXPECT_EQ(e.args[5], static_cast<uintptr_t>(BBO_IGNORE));
+        EXPECT_EQ(e.arg("hpsSource"), memory);
+        EXPECT_EQ(e.arg("lCount"), 4u);
+        EXPECT_EQ(e.arg("lRop"), static_cast<uintptr_t>(ROP_SRCCOPY));
+        EXPECT_EQ(e.arg("flOptions"), static_cast<uintptr_t>(BBO_IGNORE));
         return true;
     });
     after_first_paint();
@@ -366,10 +369,10 @@ TEST_F(ShellTest, PaintBlitsTheWholeBitmapOntoTheWholeClient)
 
     // WM_DESTROY: presentation space, device context, then the bitmap.
     auto release = only({"GpiDestroyPS", "DevCloseDC", "GpiDeleteBitmap", "WinDestroyWindow"});
-    EXPECT_TRUE(contains_run(release, {{"GpiDestroyPS", {{0, memory}}},
+    EXPECT_TRUE(contains_run(release, {{"GpiDestroyPS", {{"hps", memory}}},
                                        {"DevCloseDC"},
-                                       {"GpiDeleteBitmap", {{0, hbm}}},
-                                       {"WinDestroyWindow", {{0, g_frame}}}}))
+                                       {"GpiDeleteBitmap", {{"hbm", hbm}}},
+                                       {"WinDestroyWindow", {{"hwnd", g_frame}}}}))
         << names(release);
     EXPECT_EQ(hbmCurrent, 0u);
 }
@@ -387,7 +390,7 @@ TEST_F(ShellTest, ResizingRepaintsTheBitmapStretchedToTheNewSize)
     bool painted = false;
     at([&](const TraceEntry& e) {
         if (std::strcmp(e.call, "GpiBitBlt") == 0) {
-            const POINTL* p = reinterpret_cast<const POINTL*>(e.args[3]);
+            const POINTL* p = reinterpret_cast<const POINTL*>(e.arg("aptlPoints"));
             targets.push_back({p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y, p[3].x, p[3].y});
             RECTL r;
             WinQueryWindowRect(g_client, &r);
@@ -424,9 +427,9 @@ TEST_F(ShellTest, BitmapWhoseSizeCannotBeAskedIsErased)
     after_first_paint();
     EXPECT_EQ(run({"lantorix"}), 0);
     auto paint = only({"WinBeginPaint", "GpiQueryBitmapParameters", "GpiErase", "GpiBitBlt", "WinEndPaint"});
-    EXPECT_TRUE(contains_run(paint, {{"WinBeginPaint", {{0, g_client}}},
-                                     {"GpiQueryBitmapParameters", {{0, 0x7FFF1234}}},
-                                     {"GpiErase", {{0, client_paint_hps_}}},
+    EXPECT_TRUE(contains_run(paint, {{"WinBeginPaint", {{"hwnd", g_client}}},
+                                     {"GpiQueryBitmapParameters", {{"hbm", 0x7FFF1234}}},
+                                     {"GpiErase", {{"hps", client_paint_hps_}}},
                                      {"WinEndPaint"}}))
         << names(paint);
     EXPECT_EQ(only({"GpiBitBlt"}).size(), 0u);
@@ -438,7 +441,7 @@ TEST_F(ShellTest, DestroyWithoutBitmapReleasesPresentationSpaceThenDeviceContext
     EXPECT_EQ(run({"lantorix"}), 0);
     auto release = only({"GpiDestroyPS", "DevCloseDC", "GpiDeleteBitmap", "WinDestroyWindow"});
     EXPECT_TRUE(
-        contains_run(release, {{"GpiDestroyPS"}, {"DevCloseDC"}, {"WinDestroyWindow", {{0, g_frame}}}}))
+        contains_run(release, {{"GpiDestroyPS"}, {"DevCloseDC"}, {"WinDestroyWindow", {{"hwnd", g_frame}}}}))
         << names(release);
     EXPECT_EQ(only({"GpiDeleteBitmap"}).size(), 0u);
 }
@@ -457,7 +460,7 @@ TEST_F(ShellTest, OtherCommandsGetTheDefaultWindowProcedure)
     for (size_t i = 0; i < std::size(ids); ++i) {
         bool found = false;
         for (const auto& e : only({"WinDefWindowProc"})) {
-            if (e.args[0] == g_client && e.args[1] == WM_COMMAND && e.args[2] == ids[i]) {
+            if (e.arg("hwnd") == g_client && e.arg("msg") == WM_COMMAND && e.arg("mp1") == ids[i]) {
                 EXPECT_EQ(e.result, results[i]) << ids[i];
                 found = true;
             }
@@ -489,12 +492,12 @@ TEST_F(ShellTest, AboutBoxClosesOnEnterAndOnEsc)
             // A message posted at WM_INITDLG comes back through the modal loop, once the dialog
             // is shown with its focus: then the key is pressed.
             if (std::strcmp(e.call, "WinDefDlgProc") != 0) return false;
-            HWND dlg = e.args[0];
-            if (e.args[1] == WM_INITDLG) {
+            HWND dlg = e.arg("hwndDlg");
+            if (e.arg("msg") == WM_INITDLG) {
                 WinPostMsg(dlg, kStepMessage, MPVOID, MPVOID);
                 return false;
             }
-            if (e.args[1] != kStepMessage) return false;
+            if (e.arg("msg") != kStepMessage) return false;
             for (size_t i = 0; i < lx::win::child_count(dlg); ++i) {
                 CHAR text[64] = {};
                 WinQueryWindowText(lx::win::child_at(dlg, i), sizeof text, text);
@@ -507,15 +510,15 @@ TEST_F(ShellTest, AboutBoxClosesOnEnterAndOnEsc)
 
         auto boxes = only({"WinDlgBox"});
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].args[0], HWND_DESKTOP);
-        EXPECT_EQ(boxes[0].args[1], g_client);
-        EXPECT_EQ(boxes[0].args[2], reinterpret_cast<uintptr_t>(&ABOUTDLGPROC));
-        EXPECT_EQ(boxes[0].args[3], 0u);
-        EXPECT_EQ(boxes[0].args[4], static_cast<uintptr_t>(IDD_ABOUT));
+        EXPECT_EQ(boxes[0].arg("hwndParent"), HWND_DESKTOP);
+        EXPECT_EQ(boxes[0].arg("hwndOwner"), g_client);
+        EXPECT_EQ(boxes[0].arg("pfnDlgProc"), reinterpret_cast<uintptr_t>(&ABOUTDLGPROC));
+        EXPECT_EQ(boxes[0].arg("hmod"), 0u);
+        EXPECT_EQ(boxes[0].arg("idDlg"), static_cast<uintptr_t>(IDD_ABOUT));
         EXPECT_EQ(boxes[0].result, static_cast<uintptr_t>(TRUE));
         auto dismissals = only({"WinDismissDlg"});
         ASSERT_EQ(dismissals.size(), 1u);
-        EXPECT_EQ(dismissals[0].args[1], static_cast<uintptr_t>(TRUE));
+        EXPECT_EQ(dismissals[0].arg("usResult"), static_cast<uintptr_t>(TRUE));
         // The icon (the second control) shows a picture; how its text reads is the platform's.
         ASSERT_EQ(texts.size(), 7u);
         texts.erase(texts.begin() + 1);
@@ -555,14 +558,14 @@ TEST(AboutDialogProcedure, EndsOnOkAndCancelAndLeavesTheRestToDefault)
         if (c.dismissed) {
             EXPECT_EQ(recorder.entries().size(), 1u);
             EXPECT_STREQ(e.call, "WinDismissDlg");
-            EXPECT_EQ(e.args, (std::vector<uintptr_t>{dlg, TRUE}));
+            EXPECT_EQ(e.arg("hwndDlg"), dlg);
+            EXPECT_EQ(e.arg("usResult"), static_cast<uintptr_t>(TRUE));
             EXPECT_EQ(r, nullptr);
         } else {
             EXPECT_STREQ(e.call, "WinDefDlgProc");
-            ASSERT_EQ(e.args.size(), 4u);
-            EXPECT_EQ(e.args[0], dlg);
-            EXPECT_EQ(e.args[1], c.msg);
-            EXPECT_EQ(e.args[2], c.mp1);
+            EXPECT_EQ(e.arg("hwndDlg"), dlg);
+            EXPECT_EQ(e.arg("msg"), c.msg);
+            EXPECT_EQ(e.arg("mp1"), c.mp1);
             EXPECT_EQ(reinterpret_cast<uintptr_t>(r), e.result);
         }
     }

@@ -1,7 +1,9 @@
 #include "tests/support/dialog_driver.h"
 
+#include <cstring>
+
 #include "platform/host/font.h"
-#include "platform/win/internal.h"
+#include "platform/win/timer.h"
 
 namespace lx::test {
 
@@ -88,6 +90,30 @@ USHORT DialogTest::run(std::vector<Step> steps, std::function<void(HWND)> init, 
     received().clear();
     USHORT result = WinDlgBox(dialog.parent, owner_client, driver_proc, 0, dialog.id, nullptr);
     // A step that never ran checked nothing.
+    EXPECT_EQ(next_step_, steps_.size())
+        << "the dialog ended (" << result << ") before step " << next_step_ + 1;
+    return result;
+}
+
+USHORT DialogTest::drive(std::function<void()> start, std::vector<Step> steps, lx::TraceRecorder& trace)
+{
+    steps_ = std::move(steps);
+    next_step_ = 0;
+    init_ = nullptr;
+    proc_ = nullptr;
+    dialog_ = 0;
+    received().clear();
+    USHORT result = DID_ERROR;
+    std::function<void(const lx::TraceEntry&)> outer = trace.on_call;
+    trace.on_call = [&](const lx::TraceEntry& e) {
+        const auto driver = reinterpret_cast<uintptr_t>(&driver_proc);
+        if (!proc_ && !std::strcmp(e.call, "WinSubclassWindow") && e.result && e.arg("pfnwp") != driver)
+            proc_ = WinSubclassWindow(HWND(e.arg("hwnd")), driver_proc);
+        if (proc_ && !std::strcmp(e.call, "WinDlgBox")) result = static_cast<USHORT>(e.result);
+        if (outer) outer(e);
+    };
+    start();
+    trace.on_call = outer;
     EXPECT_EQ(next_step_, steps_.size())
         << "the dialog ended (" << result << ") before step " << next_step_ + 1;
     return result;

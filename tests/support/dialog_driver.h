@@ -1,4 +1,5 @@
-// Runs a dialog modally over an owner window and drives it step by step, as a person would. Each
+// Runs a dialog modally over an owner window, or takes over one that the program runs, and drives
+// it step by step, as a person would. Each
 // step runs from a message posted to the dialog once what the step before posted (keys, clicks,
 // and what they post in turn, such as a button's WM_COMMAND) has been dispatched and the windows
 // have painted, so that a step sees what a person would see then. The driver's procedure records
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/os2.h"
+#include "platform/trace.h"
 #include "tests/support/recorder.h"
 #include "tests/support/templates.h"
 
@@ -39,6 +41,12 @@ protected:
     USHORT run(std::vector<Step> steps, std::function<void(HWND)> init = {}, Dialog dialog = {});
     static constexpr USHORT kUnfinished = 0x7777;
     static constexpr USHORT kTimedOut = 0x6666;
+    // A dialog that the program runs itself: `start` makes it run (a command sent to a window of the
+    // program's, say), and the steps drive it as run() drives a dialog of its own, in front of the
+    // program's dialog procedure. The dialog is taken over when the dialog manager gives it that
+    // procedure, before its WM_INITDLG, as `trace` sees among the calls it records. Returns the
+    // dialog's result; DID_ERROR when no dialog ran, which only an empty list of steps expects.
+    USHORT drive(std::function<void()> start, std::vector<Step> steps, lx::TraceRecorder& trace);
 
     // What the dialog of the last run was told, in order; the codes of one item's notes.
     std::vector<Note> notes() const { return notes_of(dialog_); }

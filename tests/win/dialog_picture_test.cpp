@@ -7,9 +7,9 @@
 #include <set>
 #include <string>
 
-#include "platform/win/internal.h"
 #include "platform/win/style.h"
 #include "platform/win/testing.h"
+#include "platform/win/window_info.h"
 #include "tests/support/dialog_driver.h"
 
 namespace lx::test {

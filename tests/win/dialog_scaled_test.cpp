@@ -13,11 +13,11 @@
 #include "platform/host/display_scale.h"
 #include "platform/host/font.h"
 #include "platform/resources.h"
-#include "platform/win/internal.h"
 #include "platform/win/menu.h"
 #include "platform/win/pointer_image.h"
 #include "platform/win/style.h"
 #include "platform/win/testing.h"
+#include "platform/win/window_info.h"
 #include "tests/support/dialog_driver.h"
 
 namespace lx::test {

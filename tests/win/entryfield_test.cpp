@@ -2,7 +2,7 @@
 // the clipboard keys, the selection on Tab and by mouse.
 #include <gtest/gtest.h>
 
-#include "platform/win/internal.h"
+#include "platform/win/desktop.h"
 #include "tests/support/dialog_driver.h"
 
 namespace lx::test {

@@ -3,8 +3,9 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include "platform/win/internal.h"
+#include "platform/win/desktop.h"
 #include "platform/win/testing.h"
+#include "platform/win/window_info.h"
 #include "tests/support/dialog_driver.h"
 #include "tests/support/host_input.h"
 

@@ -2,7 +2,6 @@
 // of keys, clicks, moves, wheels, resizes and closes against the frame with its menu.
 #include <random>
 
-#include "platform/win/internal.h"
 #include "tests/support/win_test.h"
 
 namespace lx::win {

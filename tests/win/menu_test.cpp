@@ -1,7 +1,7 @@
 // The menu template reader and the action bar: keyboard and mouse paths to WM_COMMAND.
 #include "platform/host/font.h"
-#include "platform/win/internal.h"
 #include "platform/win/menu_template.h"
+#include "platform/win/window_info.h"
 #include "tests/support/sequence.h"
 #include "tests/support/win_test.h"
 

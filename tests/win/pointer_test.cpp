@@ -1,5 +1,7 @@
 // The pointer file decoder, system pointers and the alarm.
-#include "platform/win/internal.h"
+#include "platform/win/pointer.h"
+#include "platform/win/desktop.h"
+#include "platform/win/input.h"
 #include "platform/win/pointer_image.h"
 #include "tests/support/win_test.h"
 

@@ -5,8 +5,11 @@
 #include "common/lantorix.h"
 #include "platform/gpi/window_ps.h"
 #include "platform/host/font.h"
-#include "platform/win/internal.h"
+#include "platform/win/pointer.h"
 #include "platform/win/style.h"
+#include "platform/win/timer.h"
+#include "platform/win/window_data.h"
+#include "platform/win/window_info.h"
 #include "tests/support/sequence.h"
 #include "tests/support/win_test.h"
 

@@ -1,4 +1,5 @@
-// DosQCurDisk, DosSelectDisk, DosQCurDir, DosChDir.
+// DosQCurDisk, DosSelectDisk, DosQCurDir, DosChDir: the calls over the drives and their current
+// directories (drives.h), walked by the file system (file_system.h).
 #include <algorithm>
 #include <cstring>
 
@@ -15,7 +16,7 @@ USHORT DosQCurDisk(PUSHORT pusDriveNumber, PULONG pulLogicalDrives)
         *pulLogicalDrives = state().fs.drives.map();
         rc = NO_ERROR;
     }
-    LX_TRACE("DosQCurDisk", rc, (uintptr_t)pusDriveNumber, (uintptr_t)pulLogicalDrives);
+    LX_TRACE("DosQCurDisk", rc, pusDriveNumber, pulLogicalDrives);
     return rc;
 }
 
@@ -50,7 +51,7 @@ USHORT DosQCurDir(USHORT usDriveNumber, PSZ pszPathBuf, PUSHORT pcbPathBuf)
             rc = ERROR_BUFFER_OVERFLOW;
         }
     }
-    LX_TRACE("DosQCurDir", rc, usDriveNumber, (uintptr_t)pszPathBuf, (uintptr_t)pcbPathBuf);
+    LX_TRACE("DosQCurDir", rc, usDriveNumber, pszPathBuf, pcbPathBuf);
     return rc;
 }
 
@@ -70,6 +71,6 @@ USHORT DosChDir(PCSZ pszDirPath, ULONG ulReserved)
                 rc = fs.change_directory(drive, std::move(*dir));
         }
     }
-    LX_TRACE("DosChDir", rc, (uintptr_t)pszDirPath, ulReserved);
+    LX_TRACE("DosChDir", rc, pszDirPath, ulReserved);
     return rc;
 }

@@ -1,4 +1,6 @@
-// DosAllocHuge, DosGetHugeShift, DosFreeSeg, MAKEP.
+// DosAllocHuge, DosGetHugeShift, DosFreeSeg, MAKEP: the calls over the huge blocks and their
+// selectors (huge_memory.h), whose pages go back to the host at the next wait for input
+// (platform/release_at_wait.h).
 #include "platform/dos/dos_state.h"
 #include "platform/trace.h"
 
@@ -13,7 +15,7 @@ USHORT DosAllocHuge(USHORT cSegs, USHORT cbPartialSeg, SEL* psel, USHORT cMaxSeg
         size_t bytes = size_t{cSegs} * lx::dos::HugeMemory::kSegment + cbPartialSeg;
         rc = state().memory.allocate(bytes, psel);
     }
-    LX_TRACE("DosAllocHuge", rc, cSegs, cbPartialSeg, (uintptr_t)psel, cMaxSegs, fsAlloc);
+    LX_TRACE("DosAllocHuge", rc, cSegs, cbPartialSeg, psel, cMaxSegs, fsAlloc);
     return rc;
 }
 
@@ -24,7 +26,7 @@ USHORT DosGetHugeShift(PUSHORT pusShiftCount)
         *pusShiftCount = lx::dos::HugeMemory::kShift;
         rc = NO_ERROR;
     }
-    LX_TRACE("DosGetHugeShift", rc, (uintptr_t)pusShiftCount);
+    LX_TRACE("DosGetHugeShift", rc, pusShiftCount);
     return rc;
 }
 

@@ -1,4 +1,4 @@
-// DosFindFirst, DosFindNext, DosFindClose.
+// DosFindFirst, DosFindNext, DosFindClose: the calls over the directory searches (search.h).
 #include <algorithm>
 
 #include "platform/dos/dos_state.h"
@@ -58,8 +58,7 @@ USHORT DosFindFirst(PCSZ pszFileSpec, HDIR* phdir, USHORT usAttribute, PFILEFIND
                     PUSHORT pcSearch, ULONG ulReserved)
 {
     USHORT rc = find_first(pszFileSpec, phdir, usAttribute, pfindbuf, cbBuf, pcSearch);
-    LX_TRACE("DosFindFirst", rc, (uintptr_t)pszFileSpec, (uintptr_t)phdir, usAttribute, (uintptr_t)pfindbuf,
-             cbBuf, (uintptr_t)pcSearch, ulReserved);
+    LX_TRACE("DosFindFirst", rc, pszFileSpec, phdir, usAttribute, pfindbuf, cbBuf, pcSearch, ulReserved);
     return rc;
 }
 
@@ -78,7 +77,7 @@ USHORT DosFindNext(HDIR hdir, PFILEFINDBUF pfindbuf, USHORT cbBuf, PUSHORT pcSea
     } else {
         rc = deliver(*search, pfindbuf, cbBuf, pcSearch);
     }
-    LX_TRACE("DosFindNext", rc, hdir, (uintptr_t)pfindbuf, cbBuf, (uintptr_t)pcSearch);
+    LX_TRACE("DosFindNext", rc, hdir, pfindbuf, cbBuf, pcSearch);
     return rc;
 }
 

@@ -1,4 +1,5 @@
-// DosOpen, DosQFileInfo, DosRead, DosClose: existing regular files, read-only.
+// DosOpen, DosQFileInfo, DosRead, DosClose: existing regular files, read-only, found by the file
+// system (file_system.h) and held in the table of open files (file_table.h).
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -126,22 +127,23 @@ USHORT DosOpen(PCSZ pszFileName, HFILE* phf, PUSHORT pusAction, ULONG ulFileSize
                USHORT fsOpenFlags, USHORT fsOpenMode, ULONG ulReserved)
 {
     USHORT rc = open_file(pszFileName, phf, pusAction, fsOpenFlags, fsOpenMode);
-    LX_TRACE("DosOpen", rc, (uintptr_t)pszFileName, (uintptr_t)phf, (uintptr_t)pusAction, ulFileSize,
-             usAttribute, fsOpenFlags, fsOpenMode, ulReserved);
+    LX_TRACE("DosOpen", rc, pszFileName, phf, pusAction, ulFileSize, usAttribute, fsOpenFlags, fsOpenMode,
+             ulReserved);
     return rc;
 }
 
 USHORT DosQFileInfo(HFILE hf, USHORT usInfoLevel, PFILESTATUS pInfoBuf, USHORT cbInfoBuf)
 {
     USHORT rc = query_file_info(hf, usInfoLevel, pInfoBuf, cbInfoBuf);
-    LX_TRACE("DosQFileInfo", rc, hf, usInfoLevel, (uintptr_t)pInfoBuf, cbInfoBuf);
+    LX_TRACE("DosQFileInfo", rc, hf, usInfoLevel, pInfoBuf, cbInfoBuf);
     return rc;
 }
 
 USHORT DosRead(HFILE hf, PVOID pBuffer, USHORT cbRead, PUSHORT pcbBytesRead)
 {
     USHORT rc = read_file(hf, pBuffer, cbRead, pcbBytesRead);
-    LX_TRACE("DosRead", rc, hf, (uintptr_t)pBuffer, cbRead, (uintptr_t)(pcbBytesRead ? *pcbBytesRead : 0));
+    USHORT cbBytesRead = pcbBytesRead ? *pcbBytesRead : 0;
+    LX_TRACE("DosRead", rc, hf, pBuffer, cbRead, cbBytesRead);
     return rc;
 }
 
