@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "platform/host/accessibility_module.h"
-#include "platform/host/accessibility_state.h"
+#include "platform/host/host_state.h"
 #include "platform/host/quit_signal.h"
-#include "platform/host/x11_display.h"
+#include "platform/host/video.h"
 
 namespace lx::host::a11y {
 
@@ -98,7 +98,7 @@ void* open_module()
 // The module, loaded on first use; nullptr when it cannot be (not installed, or of another build).
 const ModuleCalls* load_module()
 {
-    BridgeState& s = bridge_state();
+    BridgeState& s = state().accessibility;
     if (s.module) return s.module;
     void* library = open_module();
     if (!library) return nullptr;
@@ -116,7 +116,7 @@ const ModuleCalls* load_module()
 // one test while there is no bus, and nothing goes to a bus that has died.
 const ModuleCalls* running()
 {
-    BridgeState& s = bridge_state();
+    BridgeState& s = state().accessibility;
     return s.active && !s.module->lost() ? s.module : nullptr;
 }
 
@@ -134,7 +134,7 @@ bool serve_while_waiting(int timeout_ms)
 
 bool start_module(bool on_bus)
 {
-    BridgeState& s = bridge_state();
+    BridgeState& s = state().accessibility;
     const ModuleCalls* m = load_module();
     s.active = m && m->start(s.provider, on_bus, serve_while_waiting);
     return s.active;
@@ -201,7 +201,7 @@ bool serve_glib(int timeout_ms, std::span<const int> also)
 
 void start_bridge(SDL_Window* window)
 {
-    BridgeState& s = bridge_state();
+    BridgeState& s = state().accessibility;
     if (s.tried) return;
     s.tried = true;
     if (disabled_by_environment()) return;
@@ -212,7 +212,7 @@ void start_bridge(SDL_Window* window)
 
 void stop_bridge()
 {
-    BridgeState& s = bridge_state();
+    BridgeState& s = state().accessibility;
     if (s.active) s.module->stop();
     s.active = false;
     s.tried = false;
@@ -220,7 +220,7 @@ void stop_bridge()
 
 void start_without_bus()
 {
-    BridgeState& s = bridge_state();
+    BridgeState& s = state().accessibility;
     if (s.active) return;
     s.tried = true;
     start_module(false);
@@ -228,7 +228,7 @@ void start_without_bus()
 
 void set_provider(Provider* provider)
 {
-    BridgeState& s = bridge_state();
+    BridgeState& s = state().accessibility;
     s.provider = provider;
     if (s.module) s.module->set_provider(provider);
 }

@@ -15,8 +15,4 @@ struct BridgeState {
     const ModuleCalls* module = nullptr;  // once loaded (it stays loaded: GLib keeps its types)
 };
 
-// HostState's, for accessibility.cpp: it cannot include host_state.h, whose platform header's TRUE
-// and FALSE would meet GLib's.
-BridgeState& bridge_state();
-
 }  // namespace lx::host::a11y

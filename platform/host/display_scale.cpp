@@ -15,7 +15,6 @@
 
 #include "platform/host/host_state.h"
 #include "platform/host/video.h"
-#include "platform/host/x11_display.h"
 
 namespace lx::host {
 namespace {

@@ -19,7 +19,7 @@
 #include "platform/host/keys.h"
 #include "platform/host/quit_signal.h"
 #include "platform/host/video.h"
-#include "platform/host/x11_display.h"
+#include "platform/os2_input.h"
 #include "platform/release_at_wait.h"
 
 namespace lx::host {

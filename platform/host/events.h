@@ -5,7 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/os2.h"
+#include "platform/os2_input.h"
+#include "platform/os2_types.h"
 
 namespace lx::host {
 

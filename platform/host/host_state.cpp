@@ -33,11 +33,6 @@ HostState& state()
     return s;
 }
 
-a11y::BridgeState& a11y::bridge_state()
-{
-    return state().accessibility;
-}
-
 void reset_state()
 {
     a11y::stop_bridge();  // its objects go with a word to its clients, while the display is up

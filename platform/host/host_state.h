@@ -16,7 +16,7 @@
 
 #include "platform/host/accessibility_state.h"
 #include "platform/host/compose.h"
-#include "platform/os2.h"
+#include "platform/os2_types.h"
 
 struct SDL_Cursor;
 struct SDL_Window;

@@ -1,7 +1,6 @@
 #include "platform/host/top_window.h"
 
 #include "platform/host/shm_framebuffer.h"
-#include "platform/host/x11_display.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
@@ -16,6 +15,7 @@
 #include "platform/host/desktop_identity.h"
 #include "platform/host/events.h"
 #include "platform/host/host_state.h"
+#include "platform/host/video.h"
 
 namespace lx::host {
 namespace {

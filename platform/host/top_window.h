@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "platform/os2.h"
+#include "platform/os2_types.h"
 #include "platform/surface.h"
 
 struct SDL_Window;

@@ -3,7 +3,10 @@
 
 #include <string>
 
-#include "platform/os2.h"
+#include "platform/os2_types.h"
+
+struct SDL_Window;
+struct _XDisplay;  // Xlib's Display
 
 namespace lx::host {
 
@@ -19,5 +22,9 @@ SIZEL desktop_size();
 // The whole display's height, against which top-level positions are flipped.
 LONG screen_height();
 bool headless();
+
+// The X connection behind an SDL window, for the host code that speaks X11 itself; nullptr
+// without X11.
+_XDisplay* x11_display(SDL_Window* w);
 
 }  // namespace lx::host

@@ -3,11 +3,6 @@
 // tells its size and its cells' places without making them, and its cells are made only when
 // asked for; a refill is told once and leaves the old items defunct, and a list with the keyboard
 // tells its current item when it gets it and again after a refill.
-// The host's wait and reset first: the platform's TRUE and FALSE (1 and 0) are then the ones
-// GLib's headers find and keep, where the other order would define them twice.
-#include "platform/host/events.h"
-#include "platform/host/host_state.h"
-
 #include <atk/atk.h>
 #include <gtest/gtest.h>
 
@@ -19,6 +14,8 @@
 
 #include "platform/host/accessibility_bridge.h"
 #include "platform/host/accessible.h"
+#include "platform/host/events.h"
+#include "platform/host/host_state.h"
 
 namespace {
 
