@@ -27,7 +27,6 @@ typedef USHORT* PUSHORT;
 typedef ULONG* PULONG;
 typedef LONG* PLONG;
 
-
 // Handles: 32-bit table indexes, 0 meaning none; checked on every call.
 typedef ULONG LHANDLE;
 typedef LHANDLE HAB;

@@ -11,8 +11,8 @@
 #include <span>
 
 #include "platform/cp850.h"
-#include "platform/host/accessibility_bridge.h"
-#include "platform/host/accessible.h"
+#include "platform/host/accessibility/bridge.h"
+#include "platform/host/accessibility/contract.h"
 #include "platform/host/clock.h"
 #include "platform/host/cursor.h"
 #include "platform/host/host_state.h"

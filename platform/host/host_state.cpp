@@ -2,7 +2,7 @@
 
 #include <SDL2/SDL.h>
 
-#include "platform/host/accessibility_bridge.h"
+#include "platform/host/accessibility/bridge.h"
 #include "platform/host/quit_signal.h"
 
 namespace lx::host {

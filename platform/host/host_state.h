@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/host/accessibility_state.h"
+#include "platform/host/accessibility/bridge_state.h"
 #include "platform/host/compose.h"
 #include "platform/os2_types.h"
 

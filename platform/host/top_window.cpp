@@ -10,7 +10,7 @@
 #include <new>
 #include <vector>
 
-#include "platform/host/accessibility_bridge.h"
+#include "platform/host/accessibility/bridge.h"
 #include "platform/host/cursor.h"
 #include "platform/host/desktop_identity.h"
 #include "platform/host/events.h"

@@ -8,7 +8,7 @@
 #include "platform/host/program_name.h"
 #include "platform/resources.h"
 #include "platform/trace.h"
-#include "platform/win/accessible.h"
+#include "platform/win/a11y_provider.h"
 #include "platform/win/controls.h"
 #include "platform/win/desktop.h"
 #include "platform/win/menu.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/accessible.h"
+#include "platform/win/a11y_provider.h"
 #include "platform/win/desktop.h"
 #include "platform/win/menu_bar.h"
 #include "platform/win/menu_template.h"

@@ -7,7 +7,7 @@
 
 #include "platform/gpi/window_ps.h"
 #include "platform/trace.h"
-#include "platform/win/accessible.h"
+#include "platform/win/a11y_provider.h"
 #include "platform/win/win_state.h"
 #include "platform/win/window_info.h"
 

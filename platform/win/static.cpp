@@ -9,7 +9,7 @@
 #include "platform/host/font.h"
 #include "platform/host/program_name.h"
 #include "platform/resources.h"
-#include "platform/win/accessible.h"
+#include "platform/win/a11y_provider.h"
 #include "platform/win/controls.h"
 #include "platform/win/paint.h"
 #include "platform/win/pointer_image.h"

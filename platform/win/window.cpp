@@ -5,7 +5,7 @@
 #include <deque>
 
 #include "platform/cp850.h"
-#include "platform/host/accessible.h"
+#include "platform/host/accessibility/contract.h"
 #include "platform/host/video.h"
 #include "platform/trace.h"
 #include "platform/win/focus.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/host/accessible.h"
+#include "platform/host/accessibility/contract.h"
 #include "platform/host/video.h"
 #include "platform/trace.h"
 #include "platform/win/focus.h"

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/host/accessibility_bridge.h"
-#include "platform/host/accessible.h"
+#include "platform/host/accessibility/bridge.h"
+#include "platform/host/accessibility/contract.h"
 #include "platform/host/events.h"
 #include "platform/host/host_state.h"
 

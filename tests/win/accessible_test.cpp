@@ -14,7 +14,7 @@
 
 #include "common/lantorix.h"
 #include "platform/resources.h"
-#include "platform/win/accessible.h"
+#include "platform/win/a11y_provider.h"
 #include "tests/support/dialog_driver.h"
 #include "tests/support/memory_ps.h"
 #include "tests/support/win_test.h"

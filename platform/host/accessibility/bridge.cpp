@@ -1,10 +1,10 @@
 // The accessibility bridge, host/'s half: it looks for the desktop's accessibility bus and only
-// then loads the module that makes our ATK objects and Debian's ATK bridge (atk_module.cpp), so
+// then loads the module that makes our ATK objects and Debian's ATK bridge (atk/module.cpp), so
 // that without a bus neither ATK nor GObject is loaded. Reports go to the module while it runs.
 // The bridge's GLib sources are served from the wait for input (serve_glib, from events.cpp), on
 // the program's one thread, so an idle program sleeps in one poll of the X connection and the
 // bridge's descriptors together.
-#include "platform/host/accessibility_bridge.h"
+#include "platform/host/accessibility/bridge.h"
 
 #include <SDL2/SDL.h>
 #include <X11/Xlib.h>
@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/accessibility_module.h"
+#include "platform/host/accessibility/module.h"
 #include "platform/host/host_state.h"
 #include "platform/host/quit_signal.h"
 #include "platform/host/video.h"

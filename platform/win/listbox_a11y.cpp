@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "platform/rect.h"
-#include "platform/win/accessible.h"
+#include "platform/win/a11y_provider.h"
 #include "platform/win/listbox_view.h"
 #include "platform/win/window_info.h"
 

@@ -1,5 +1,5 @@
 // What each window class tells assistive technology about its windows. A system class has an
-// Accessible, written in the class's own file; the window core (accessible.cpp) answers the
+// Accessible, written in the class's own file; the window core (a11y_provider.cpp) answers the
 // host's questions through it, after filling in what it knows of every window: the window text
 // as name, the states that style, focus and activation give, where it lies on the screen.
 #pragma once
@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host/accessible.h"
+#include "platform/host/accessibility/contract.h"
 #include "platform/os2.h"
 
 namespace lx::win {

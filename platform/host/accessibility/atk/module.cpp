@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/host/accessibility_module.h"
-#include "platform/host/atk_bridge.h"
+#include "platform/host/accessibility/atk/parts.h"
+#include "platform/host/accessibility/module.h"
 #include "platform/host/program_name.h"
 
 namespace lx::host::a11y::bridge {

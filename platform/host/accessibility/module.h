@@ -1,12 +1,12 @@
-// The accessibility bridge's ATK half, a module of its own (liblantorix-atk.so, atk_*.cpp) that
+// The accessibility bridge's ATK half, a module of its own (liblantorix-atk.so, atk/) that
 // host/ loads only when the bridge starts: a program without an accessibility bus never loads
-// ATK or GObject. Its one entry point gives its calls; their types are those of accessible.h.
+// ATK or GObject. Its one entry point gives its calls; their types are those of contract.h.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
-#include "platform/host/accessible.h"
+#include "platform/host/accessibility/contract.h"
 
 struct SDL_KeyboardEvent;
 struct _XDisplay;  // Xlib's Display
@@ -30,7 +30,7 @@ struct ModuleCalls {
     void (*report_pending)();
     // `display`: the X connection the key came through, nullptr without one.
     bool (*key_kept)(const SDL_KeyboardEvent& key, const std::string& typed, _XDisplay* display);
-    // The reports of accessible.h, while started.
+    // The reports of contract.h, while started.
     void (*shown)(const Node& top, bool on);
     void (*gone)(const Node& window);
     void (*focus_moved)(const Node& node);

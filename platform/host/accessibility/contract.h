@@ -1,7 +1,7 @@
 // What assistive technology (screen readers, magnifiers, UI automation) is told about the
 // program's windows, and what it may do with them. The window services describe their windows
 // through a Provider and report changes through the functions below; they know nothing of the
-// desktop's accessibility bus, which the bridge (accessibility.cpp, atk_*.cpp) alone talks to.
+// desktop's accessibility bus, which the bridge (bridge.cpp and the ATK module, atk/) alone talks to.
 // Without an accessibility bus the bridge never starts, and every report returns at once.
 #pragma once
 

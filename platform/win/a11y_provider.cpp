@@ -1,7 +1,7 @@
 // The window services' side of accessibility: the tree of the application's windows and their
 // items, what the core knows of every window, and the reports of focus and text. Each class adds
-// what it is through its Accessible (accessible.h).
-#include "platform/win/accessible.h"
+// what it is through its Accessible (a11y_provider.h).
+#include "platform/win/a11y_provider.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The accessibility bridge's state in host/, a part of HostState: whether it was looked for and
 // runs, the provider it asks, the calls of its module once loaded. The objects and what the
-// ATK bridge registered are the module's own (atk_bridge.h).
+// ATK bridge registered are the module's own (atk/parts.h).
 #pragma once
 
 namespace lx::host::a11y {
