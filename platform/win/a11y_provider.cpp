@@ -19,20 +19,36 @@ namespace {
 
 using a11y::Node;
 
-// A window of a registered class that is not a frame's client: a plain pane.
-class PanelAccessible : public Accessible {
+// A window of a class of the program's own, which its window procedure paints: an image while its
+// last paint blitted a bitmap into it, otherwise a drawing area, as a blank GTK one is. Without a
+// text of its own, a frame's client showing a bitmap is named after the document the frame's title
+// names, the title's last part (the frame itself carries the whole title, which a screen reader
+// would else say twice); a blank one is nameless. The image's place is empty while it is blank.
+class DrawnAccessible : public Accessible {
 public:
-    void describe(HWND, a11y::Description& d) const override { d.role = a11y::Role::panel; }
+    void describe(HWND hwnd, a11y::Description& d) const override
+    {
+        Window* w = find_window(hwnd);
+        bool bitmap = w && w->shows_bitmap;
+        d.role = bitmap ? a11y::Role::image : a11y::Role::drawing_area;
+        d.interfaces |= a11y::Interface::image;
+        d.image = bitmap ? d.extents : a11y::Rect{d.extents.x, d.extents.y, 0, 0};
+        if (!bitmap) {
+            d.name.clear();
+        } else if (d.name.empty() && w->id == FID_CLIENT && is_class(w->parent, WC_FRAME)) {
+            std::string_view title = find_window(w->parent)->text;
+            d.name = name_of(title.substr(title.find_last_of('\\') + 1));
+        }
+    }
 };
 
 const Accessible* accessible_of(HWND hwnd)
 {
-    static const PanelAccessible panel;
+    static const DrawnAccessible drawn;
     Window* w = find_window(hwnd);
     if (!w || w->destroying) return nullptr;
     if (w->cls && w->cls->accessible) return w->cls->accessible;
-    if (w->id == FID_CLIENT && is_class(w->parent, WC_FRAME)) return &client_accessible();
-    return &panel;
+    return &drawn;
 }
 
 // The application's children: its windows on the screen. A pulled-down menu is not one of them:
@@ -375,16 +391,18 @@ void report_text_changed(HWND hwnd)
             if (HWND c = child_at(parent, i); takes_label(c)) a11y::description_changed(Node{c});
         }
     }
-    // The client's picture is named after the frame's title; a blank client has no name to change.
+    // A client showing a bitmap is named after the frame's title; a blank one has no name to change.
     if (is_class(hwnd, WC_FRAME)) {
         Window* client = find_window(WinWindowFromID(hwnd, FID_CLIENT));
-        if (client && client->shows_picture) a11y::name_changed(Node{client->handle});
+        if (client && client->shows_bitmap) a11y::name_changed(Node{client->handle});
     }
 }
 
-void report_picture_changed(HWND hwnd)
+void report_content_changed(HWND hwnd)
 {
-    if (a11y::active()) a11y::name_changed(Node{hwnd});
+    if (!a11y::active()) return;
+    a11y::role_changed(Node{hwnd});
+    a11y::name_changed(Node{hwnd});
 }
 
 void TextReporter::report(HWND hwnd, std::string_view text, size_t caret, size_t start, size_t end)

@@ -267,6 +267,11 @@ void activated(const Node& top, bool on)
     if (const ModuleCalls* m = running()) m->activated(top, on);
 }
 
+void role_changed(const Node& node)
+{
+    if (const ModuleCalls* m = running()) m->role_changed(node);
+}
+
 void name_changed(const Node& node)
 {
     if (const ModuleCalls* m = running()) m->name_changed(node);

@@ -42,6 +42,7 @@ enum class Role : uint8_t {
     table_cell,
     push_button,
     image,
+    drawing_area,  // a window that paints itself, showing nothing that another role tells
     panel,
 };
 
@@ -167,6 +168,7 @@ void gone(const Node& window);            // destroyed, with its items and child
 // list) is followed by its active descendant; reported again after the node's children changed.
 void focus_moved(const Node& node);
 void activated(const Node& top, bool active);
+void role_changed(const Node& node);
 void name_changed(const Node& node);
 void description_changed(const Node& node);
 void state_changed(const Node& node, State state, bool on);

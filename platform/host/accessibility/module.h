@@ -35,6 +35,7 @@ struct ModuleCalls {
     void (*gone)(const Node& window);
     void (*focus_moved)(const Node& node);
     void (*activated)(const Node& top, bool on);
+    void (*role_changed)(const Node& node);
     void (*name_changed)(const Node& node);
     void (*description_changed)(const Node& node);
     void (*state_changed)(const Node& node, State state, bool on);

@@ -77,6 +77,7 @@ Node node_of(AtkObject* object);
 void mark_defunct(AtkObject* object);
 bool is_defunct(AtkObject* object);
 AtkStateType atk_state(State state);
+AtkRole atk_role(Role role);
 // The description of a live object.
 bool describe(AtkObject* object, Description* d);
 // Its extents in the given coordinates (ATK_XY_SCREEN, _WINDOW or _PARENT).
