@@ -9,6 +9,7 @@
 #include "platform/host/font.h"
 #include "platform/host/program_name.h"
 #include "platform/host/video.h"
+#include "platform/trace.h"
 #include "platform/win/controls.h"
 #include "platform/win/focus.h"
 #include "platform/win/window.h"
@@ -375,26 +376,46 @@ void name_from_label(HWND control, a11y::Description& d)
     }
 }
 
+namespace {
+
+void report_name_changed(HWND hwnd)
+{
+    a11y::name_changed(Node{hwnd});
+    LX_TRACE_A11Y("name_changed", hwnd);
+}
+
+void report_description_changed(HWND hwnd)
+{
+    a11y::description_changed(Node{hwnd});
+    LX_TRACE_A11Y("description_changed", hwnd);
+}
+
+}  // namespace
+
 void report_focus()
 {
-    if (a11y::active()) a11y::focus_moved(WinProvider::focus_node());
+    if (!a11y::active()) return;
+    Node focus = WinProvider::focus_node();
+    a11y::focus_moved(focus);
+    HWND hwnd = focus.window;
+    LX_TRACE_A11Y("focus_moved", hwnd, focus.item, focus.row);
 }
 
 void report_text_changed(HWND hwnd)
 {
     if (!a11y::active()) return;
-    a11y::name_changed(Node{hwnd});
+    report_name_changed(hwnd);
     // A value line: the descriptions it is part of (describe_by_values).
     if (caption_of(hwnd)) {
         HWND parent = WinQueryWindow(hwnd, QW_PARENT, FALSE);
         for (size_t i = 0, n = win::child_count(parent); i < n; ++i) {
-            if (HWND c = child_at(parent, i); takes_label(c)) a11y::description_changed(Node{c});
+            if (HWND c = child_at(parent, i); takes_label(c)) report_description_changed(c);
         }
     }
     // A client showing a bitmap is named after the frame's title; a blank one has no name to change.
     if (is_class(hwnd, WC_FRAME)) {
         Window* client = find_window(WinWindowFromID(hwnd, FID_CLIENT));
-        if (client && client->shows_bitmap) a11y::name_changed(Node{client->handle});
+        if (client && client->shows_bitmap) report_name_changed(client->handle);
     }
 }
 
@@ -402,7 +423,8 @@ void report_content_changed(HWND hwnd)
 {
     if (!a11y::active()) return;
     a11y::role_changed(Node{hwnd});
-    a11y::name_changed(Node{hwnd});
+    LX_TRACE_A11Y("role_changed", hwnd);
+    report_name_changed(hwnd);
 }
 
 void TextReporter::report(HWND hwnd, std::string_view text, size_t caret, size_t start, size_t end)
@@ -417,19 +439,27 @@ void TextReporter::report(HWND hwnd, std::string_view text, size_t caret, size_t
         std::string inserted(text.substr(p, text.size() - p - s));
         text_ = text;
         a11y::text_changed(node, static_cast<int>(p), utf8(removed), utf8(inserted));
+        const char *pszRemoved = removed.c_str(), *pszInserted = inserted.c_str();
+        LX_TRACE_A11Y("text_changed", hwnd, p, pszRemoved, pszInserted);
     }
     // The caret and the selection are told of the control that has the keyboard alone: a magnifier
     // follows them, and a screen reader reads them out.
     bool focused = WinQueryFocus(HWND_DESKTOP, FALSE) == hwnd;
     if (caret != caret_) {
         caret_ = caret;
-        if (focused) a11y::caret_moved(node, static_cast<int>(caret));
+        if (focused) {
+            a11y::caret_moved(node, static_cast<int>(caret));
+            LX_TRACE_A11Y("caret_moved", hwnd, caret);
+        }
     }
     if (start != start_ || end != end_) {
         bool had = start_ != end_;
         start_ = start;
         end_ = end;
-        if (focused && (had || start != end)) a11y::text_selection_changed(node);
+        if (focused && (had || start != end)) {
+            a11y::text_selection_changed(node);
+            LX_TRACE_A11Y("text_selection_changed", hwnd, start, end);
+        }
     }
 }
 

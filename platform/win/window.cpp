@@ -81,6 +81,13 @@ void collect_subtree(HWND h, std::vector<HWND>* out)
     for (HWND c : kids) collect_subtree(c, out);
 }
 
+// Assistive technology hears of a window destroyed, with its items.
+void report_gone(HWND hwnd)
+{
+    host::a11y::gone(host::a11y::Node{hwnd});
+    LX_TRACE_A11Y("gone", hwnd);
+}
+
 // Assistive technology hears of a frame or a dialog shown or hidden (a pull-down is its menu's).
 void report_shown(const Window& w, BOOL fShown)
 {
@@ -393,7 +400,7 @@ BOOL WinDestroyWindow(HWND hwnd)
     }
     std::vector<HWND> doomed;
     collect_subtree(hwnd, &doomed);
-    for (HWND h : doomed) lx::host::a11y::gone(lx::host::a11y::Node{h});
+    for (HWND h : doomed) report_gone(h);
     for (HWND h : doomed) find_window(h)->destroying = true;
     // The window first, then its children, each while it and its family still exist.
     for (HWND h : doomed) call_window_proc(h, WM_DESTROY, nullptr, nullptr);

@@ -151,6 +151,7 @@ BOOL WinEnableWindow(HWND hwnd, BOOL fEnable)
                 w->style |= WS_DISABLED;
             invalidate_all(hwnd);
             lx::host::a11y::state_changed(lx::host::a11y::Node{hwnd}, lx::host::a11y::State::enabled, enable);
+            LX_TRACE_A11Y("state_changed", hwnd, fEnable);
             call_window_proc(hwnd, WM_ENABLE, MPFROMSHORT(enable ? TRUE : FALSE), nullptr);
         }
     }

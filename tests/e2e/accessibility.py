@@ -168,8 +168,9 @@ def heard(kind, source=None):
     return [e for e in events if e[0].startswith(kind) and (source is None or e[1] == source)]
 
 
+# Its trace's a11y channel writes each report to standard error as it goes to the bridge.
 lantorix = subprocess.Popen([program], stdout=open(os.path.join(tmp, "stdout"), "w"),
-                            stderr=open(os.path.join(tmp, "stderr"), "w"))
+                            stderr=open(os.path.join(tmp, "stderr"), "w"), env=dict(os.environ, LANTORIX_TRACE="a11y"))
 children.append(lantorix)
 app = wait_for("the application on the bus", find_app)
 
@@ -353,6 +354,13 @@ act(open_button, "click")
 wait_for("the file open", lambda: app.childCount == 1 and frame.name == "C:\\PICS\\STRIPES.BMP")
 check(picture.name == "STRIPES.BMP", "the picture is named after the file: %r" % picture.name)
 wait_for("the picture an image", lambda: picture.getRoleName() == "image")
+with open(os.path.join(tmp, "stderr")) as f:
+    traced = {line.split("(")[0] for line in f if line.startswith("a11y: ")}
+reports = ("shown", "activated", "focus_moved", "name_changed", "description_changed", "role_changed",
+           "state_changed", "selection_changed", "active_descendant_changed", "children_changed", "gone",
+           "text_changed", "caret_moved")
+check(traced >= {"a11y: " + r for r in reports}, "reports not traced: %s" %
+      sorted({"a11y: " + r for r in reports} - traced))
 wait_for("the title", lambda: title("C:\\PICS\\STRIPES.BMP"))
 shot = os.path.join(tmp, "shot.ppm")
 pump(0.5)
