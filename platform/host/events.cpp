@@ -74,11 +74,14 @@ bool window_event(const SDL_WindowEvent& s, InputState& in, Event* e)
             e->cx = s.data1;
             e->cy = s.data2;
             return true;
-        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_MOVED: {
             e->kind = Kind::moved;
+            int cx = 0, cy = 0;
+            SDL_GetWindowSize(SDL_GetWindowFromID(s.windowID), &cx, &cy);
             e->x = s.data1;
-            e->y = s.data2;
+            e->y = static_cast<int>(flip_screen_y(s.data2, cy));
             return true;
+        }
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:

@@ -77,7 +77,8 @@ std::unique_ptr<TopWindow> TopWindow::create(WindowKind kind, const WindowPlacem
     if (kind == WindowKind::frame && !place.taskbar) flags |= SDL_WINDOW_SKIP_TASKBAR;
     if (kind == WindowKind::popup) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_ALWAYS_ON_TOP;
     int x = place.shell_position ? SDL_WINDOWPOS_UNDEFINED : place.x;
-    int y = place.shell_position ? SDL_WINDOWPOS_UNDEFINED : place.y;
+    int y = place.shell_position ? SDL_WINDOWPOS_UNDEFINED
+                                 : static_cast<int>(flip_screen_y(place.y, std::max(1, place.cy)));
     SDL_Window* w =
         SDL_CreateWindow(kProgramTitle, x, y, std::max(1, place.cx), std::max(1, place.cy), flags);
     if (!w) {
@@ -157,7 +158,9 @@ void TopWindow::set_minimum_size(int cx, int cy)
 
 void TopWindow::move_to(int x, int y)
 {
-    SDL_SetWindowPosition(window_, x, y);
+    int cx = 0, cy = 0;
+    SDL_GetWindowSize(window_, &cx, &cy);
+    SDL_SetWindowPosition(window_, x, static_cast<int>(flip_screen_y(y, cy)));
 }
 void TopWindow::resize(int cx, int cy)
 {
@@ -165,7 +168,10 @@ void TopWindow::resize(int cx, int cy)
 }
 void TopWindow::position(int* x, int* y) const
 {
-    SDL_GetWindowPosition(window_, x, y);
+    int top = 0, cx = 0, cy = 0;
+    SDL_GetWindowPosition(window_, x, &top);
+    SDL_GetWindowSize(window_, &cx, &cy);
+    if (y) *y = static_cast<int>(flip_screen_y(top, cy));
 }
 void TopWindow::size(int* cx, int* cy) const
 {

@@ -22,7 +22,7 @@ enum class WindowKind {
 };
 
 struct WindowPlacement {
-    int x = 0, y = 0;  // host coordinates of the top-left corner, ignored when shell_position
+    int x = 0, y = 0;  // the lower-left corner on the screen, ignored when shell_position
     int cx = 1, cy = 1;
     bool shell_position = false;  // the host places it
     bool resizable = false;
@@ -54,7 +54,8 @@ public:
     void join_group_of(const TopWindow& leader);
     // The least size the user can give the window (a minimum tracking size).
     void set_minimum_size(int cx, int cy);
-    void move_to(int x, int y);  // host coordinates, top-left corner
+    // Of the lower-left corner on the screen (video.h).
+    void move_to(int x, int y);
     void resize(int cx, int cy);
     void position(int* x, int* y) const;
     void size(int* cx, int* cy) const;

@@ -119,6 +119,11 @@ SIZEL desktop_size()
     return SIZEL{r.w, r.h};
 }
 
+int64_t flip_screen_y(int64_t y, int64_t cy)
+{
+    return int64_t{screen_height()} - y - cy;
+}
+
 LONG screen_height()
 {
     if (!state().video.up || headless()) return kHeadlessDesktop.cy;

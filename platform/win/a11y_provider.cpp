@@ -264,8 +264,7 @@ a11y::Provider& accessibility_provider()
 a11y::Rect screen_rect(HWND hwnd, const RECTL& r)
 {
     POINTL o = desktop_origin(hwnd);
-    LONG top = host::screen_height() - (o.y + r.yTop);
-    return a11y::Rect{static_cast<int>(o.x + r.xLeft), static_cast<int>(top),
+    return a11y::Rect{static_cast<int>(o.x + r.xLeft), static_cast<int>(o.y + r.yBottom),
                       static_cast<int>(r.xRight - r.xLeft), static_cast<int>(r.yTop - r.yBottom)};
 }
 

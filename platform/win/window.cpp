@@ -184,7 +184,7 @@ void sync_top_level_position(Window& w)
     int hx = 0, hy = 0;
     w.host->position(&hx, &hy);
     w.x = hx;
-    w.y = host::screen_height() - hy - w.cy;
+    w.y = hy;
 }
 
 POINTL origin_in_top_level(HWND hwnd)
@@ -266,7 +266,7 @@ HWND create_window(HWND parent, PCSZ cls_name, PCSZ text, ULONG style, LONG x, L
         }
         host::WindowPlacement hp;
         hp.x = x;
-        hp.y = host::screen_height() - y - cy;
+        hp.y = y;
         hp.cx = cx;
         hp.cy = cy;
         if (place) {

@@ -65,7 +65,7 @@ void apply_position(HWND hwnd, LONG x, LONG y, LONG cx, LONG cy, USHORT swp, boo
     if (is_top_level(*w)) {
         if (!from_host && w->host) {
             if (sized) w->host->resize(w->cx, w->cy);
-            if (moved) w->host->move_to(w->x, host::screen_height() - w->y - w->cy);
+            if (moved) w->host->move_to(w->x, w->y);
         }
         if (sized) invalidate_all(hwnd);
     } else if (w->style & WS_VISIBLE) {

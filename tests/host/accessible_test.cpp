@@ -16,10 +16,19 @@
 #include "platform/host/accessibility/contract.h"
 #include "platform/host/events.h"
 #include "platform/host/host_state.h"
+#include "platform/host/video.h"
 
 namespace {
 
 using namespace lx::host::a11y;
+
+// A place given as the bus counts it, from the top-left corner of the screen, in the contract's
+// coordinates, from the lower-left corner.
+Rect on_screen(Rect top_left)
+{
+    top_left.y = static_cast<int>(lx::host::screen_height()) - top_left.y - top_left.cy;
+    return top_left;
+}
 
 constexpr uint32_t kFrame = 1, kLabel = 2, kEntry = 3, kList = 4;
 constexpr int kItems = 32767;
@@ -73,19 +82,19 @@ public:
             d->name = "Lantorix";
             d->interfaces = Interface::window;
             d->states |= State::active;
-            d->extents = Rect{100, 50, 400, 300};
+            d->extents = on_screen({100, 50, 400, 300});
         } else if (n == Node{kLabel}) {
             d->role = Role::label;
             d->name = "Name:";
             d->label_for = Node{kEntry};
-            d->extents = Rect{110, 60, 40, 16};
+            d->extents = on_screen({110, 60, 40, 16});
         } else if (n == Node{kEntry}) {
             d->role = Role::entry;
             d->name = "Name:";
             d->interfaces = Interface::text | Interface::editable_text;
             d->states |= State::focusable | State::focused | State::editable;
             d->labelled_by = Node{kLabel};
-            d->extents = Rect{150, 60, 200, 16};
+            d->extents = on_screen({150, 60, 200, 16});
         } else if (n == Node{kList}) {
             d->role = Role::table;
             d->interfaces = Interface::selection | Interface::table;
@@ -117,7 +126,7 @@ public:
         ++extents_calls;
         if (n != Node{kEntry} || offset < 0 || offset >= static_cast<int>(entry_text.size()))
             return std::nullopt;
-        return Rect{150 + 8 * offset, 60, 8, 16};
+        return on_screen({150 + 8 * offset, 60, 8, 16});
     }
     int offset_at_point(const Node&, int, int) override { return -1; }
     bool set_text_selection(const Node&, int, int) override { return true; }

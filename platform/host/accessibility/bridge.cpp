@@ -136,7 +136,7 @@ bool start_module(bool on_bus)
 {
     BridgeState& s = state().accessibility;
     const ModuleCalls* m = load_module();
-    s.active = m && m->start(s.provider, on_bus, serve_while_waiting);
+    s.active = m && m->start(s.provider.inner() ? &s.provider : nullptr, on_bus, serve_while_waiting);
     return s.active;
 }
 
@@ -229,8 +229,11 @@ void start_without_bus()
 void set_provider(Provider* provider)
 {
     BridgeState& s = state().accessibility;
-    s.provider = provider;
-    if (s.module) s.module->set_provider(provider);
+    if (provider == s.provider.inner()) return;
+    // The module hears of the change, which drops its objects, before the old provider goes.
+    if (s.module) s.module->set_provider(nullptr);
+    s.provider.set_inner(provider);
+    if (s.module && provider) s.module->set_provider(&s.provider);
 }
 
 size_t object_count()

@@ -3,13 +3,14 @@
 // ATK bridge registered are the module's own (atk/parts.h).
 #pragma once
 
+#include "platform/host/accessibility/bus_provider.h"
+
 namespace lx::host::a11y {
 
-class Provider;
 struct ModuleCalls;
 
 struct BridgeState {
-    Provider* provider = nullptr;         // the window services', named by WinInitialize
+    BusProvider provider;                 // over the window services', named by WinInitialize
     bool tried = false;                   // start_bridge has looked for a bus
     bool active = false;                  // the module runs: objects are made and reports go out
     const ModuleCalls* module = nullptr;  // once loaded (it stays loaded: GLib keeps its types)

@@ -85,7 +85,8 @@ enum Interface : uint32_t {
     table_cell = 1u << 7,  // a child of a table: its row and column follow from its index there
 };
 
-// Screen pels, from the top-left corner of the screen.
+// Screen pels, counted as host/'s interface counts (video.h): (x, y) is the lower-left pel. The
+// ATK module sees them from the top-left corner, as the bus counts (bus_provider.h).
 struct Rect {
     int x = 0, y = 0, cx = 0, cy = 0;
     bool contains(int px, int py) const { return px >= x && px < x + cx && py >= y && py < y + cy; }

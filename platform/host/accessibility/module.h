@@ -15,7 +15,8 @@ namespace lx::host::a11y {
 
 struct ModuleCalls {
     size_t size;  // sizeof(ModuleCalls) where the module was built
-    // Makes the application's object over `provider`, and with `on_bus` loads the ATK bridge,
+    // Makes the application's object over `provider` (a BusProvider: its places count from the
+    // screen's top-left corner, as the bus does), and with `on_bus` loads the ATK bridge,
     // which puts it on the accessibility bus. False, and nothing made, when the bridge fails.
     // `wait` serves the program's requests while an answer from the bus is due: one round, for at
     // most timeout_ms; false once a termination signal came.
