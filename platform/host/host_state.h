@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/host/accessibility/bridge_state.h"
-#include "platform/host/compose.h"
+#include "platform/host/x11_compose.h"
 #include "platform/os2_types.h"
 
 struct SDL_Cursor;

@@ -1,6 +1,6 @@
 #include "platform/host/top_window.h"
 
-#include "platform/host/shm_framebuffer.h"
+#include "platform/host/x11_shm_framebuffer.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>

@@ -11,9 +11,9 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/host/compose.h"
 #include "platform/host/host_state.h"
 #include "platform/host/quit_signal.h"
+#include "platform/host/x11_compose.h"
 #include "platform/host/x11_failure.h"
 
 namespace lx::host {

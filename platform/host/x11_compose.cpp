@@ -1,4 +1,4 @@
-#include "platform/host/compose.h"
+#include "platform/host/x11_compose.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
