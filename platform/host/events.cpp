@@ -3,7 +3,6 @@
 #include "platform/host/events.h"
 
 #include <SDL2/SDL.h>
-#include <X11/Xlib.h>
 #include <poll.h>
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include "platform/host/keys.h"
 #include "platform/host/quit_signal.h"
 #include "platform/host/video.h"
+#include "platform/host/x11.h"
 #include "platform/os2_input.h"
 #include "platform/release_at_wait.h"
 
@@ -252,7 +252,7 @@ _XDisplay* x_connection()
 {
     VideoState& v = state().video;
     if (!v.display && v.quit_signal && !state().windows.empty())
-        v.display = x11_display(state().windows.front());
+        v.display = x11::display_of(state().windows.front());
     return v.display;
 }
 
@@ -264,9 +264,9 @@ bool sleep_for_input(_XDisplay* d, int timeout_ms)
     std::array<int, 2> fds{};
     size_t count = 0;
     if (d) {
-        XFlush(d);
-        if (XEventsQueued(d, QueuedAlready) > 0) timeout_ms = 0;  // read by a request since the pump
-        fds[count++] = ConnectionNumber(d);
+        bool queued = false;
+        fds[count++] = x11::wait_descriptor(d, &queued);
+        if (queued) timeout_ms = 0;  // read by a request since the pump
         fds[count++] = state().video.quit_signal->fd();
     } else if (timeout_ms < 0 || timeout_ms > 10) {
         timeout_ms = 10;  // nothing to poll SDL's input by: look again soon

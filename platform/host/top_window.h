@@ -13,7 +13,9 @@ struct SDL_Window;
 
 namespace lx::host {
 
-class ShmFramebuffer;
+namespace x11 {
+class SharedFramebuffer;
+}
 
 enum class WindowKind {
     frame,   // decorated by the window manager, in the task bar
@@ -73,9 +75,9 @@ private:
     explicit TopWindow(WindowKind kind, SDL_Window* w);
     WindowKind kind_;
     SDL_Window* window_;
-    std::unique_ptr<ShmFramebuffer> shared_;  // none without X11 or MIT-SHM
-    std::unique_ptr<uint32_t[]> pels_;        // the framebuffer where nothing is shared
-    size_t capacity_ = 0;                     // pels in pels_
+    std::unique_ptr<x11::SharedFramebuffer> shared_;  // none without X11 or MIT-SHM
+    std::unique_ptr<uint32_t[]> pels_;                // the framebuffer where nothing is shared
+    size_t capacity_ = 0;                             // pels in pels_
     Surface surface_{};
 };
 

@@ -9,9 +9,6 @@
 
 #include "platform/os2_types.h"
 
-struct SDL_Window;
-struct _XDisplay;  // Xlib's Display
-
 namespace lx::host {
 
 // The program's start: video on X11 alone from now on, whatever SDL_VIDEODRIVER says. Without it
@@ -29,9 +26,5 @@ LONG screen_height();
 // whose first line is at y (a point: cy 1); the same turn goes back.
 int64_t flip_screen_y(int64_t y, int64_t cy);
 bool headless();
-
-// The X connection behind an SDL window, for the host code that speaks X11 itself; nullptr
-// without X11.
-_XDisplay* x11_display(SDL_Window* w);
 
 }  // namespace lx::host

@@ -1,37 +1,22 @@
-#include "platform/host/desktop_identity.h"
-
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_syswm.h>
+// What the desktop learns of a window on X11, in its properties: the program's class, the
+// window's type, its window group and icon, and its modal state.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <vector>
 
-#include "platform/host/host_state.h"
+#include "platform/host/desktop_identity.h"
+#include "platform/host/x11.h"
+#include "platform/host/x11_window.h"
 
-namespace lx::host {
+namespace lx::host::x11 {
 namespace {
 
-constexpr int kIconSize = 32;
 // _NET_WM_ICON carries the icon at these magnifications, for task bars at 1x and 2x.
 constexpr std::array kIconFactors{1, 2};
-
-struct X11Window {
-    Display* display;
-    ::Window window;
-};
-
-std::optional<X11Window> x11_window(SDL_Window* w)
-{
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!w || !SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
-    return X11Window{info.info.x11.display, info.info.x11.window};
-}
 
 Atom atom(Display* d, const char* name)
 {
@@ -65,25 +50,8 @@ std::vector<long> net_wm_icon(std::span<const uint32_t, kIconSize * kIconSize> a
     return data;
 }
 
-void show_icon(SDL_Window* w, std::span<const uint32_t, kIconSize * kIconSize> argb)
-{
-    if (auto x = x11_window(w)) {
-        std::vector<long> data = net_wm_icon(argb);
-        XChangeProperty(x->display, x->window, atom(x->display, "_NET_WM_ICON"), XA_CARDINAL, 32,
-                        PropModeReplace, reinterpret_cast<const unsigned char*>(data.data()),
-                        static_cast<int>(data.size()));
-        return;
-    }
-    SDL_Surface* icon =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb.data()), kIconSize, kIconSize, 32,
-                                           kIconSize * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (!icon) return;
-    SDL_SetWindowIcon(w, icon);
-    SDL_FreeSurface(icon);
-}
-
 // WM_HINTS with the window group set, the other hints (SDL's input hint) kept.
-void set_window_group(const X11Window& x, ::Window group)
+void set_window_group(const XWindow& x, ::Window group)
 {
     XWMHints* had = XGetWMHints(x.display, x.window);
     XWMHints hints = had ? *had : XWMHints{};
@@ -94,7 +62,7 @@ void set_window_group(const X11Window& x, ::Window group)
 }
 
 // The group a window leads or belongs to; the window itself when it names none.
-::Window window_group(const X11Window& x)
+::Window window_group(const XWindow& x)
 {
     ::Window group = x.window;
     if (XWMHints* hints = XGetWMHints(x.display, x.window)) {
@@ -106,36 +74,38 @@ void set_window_group(const X11Window& x, ::Window group)
 
 }  // namespace
 
-void introduce_window(SDL_Window* w, WindowKind kind)
+void introduce(SDL_Window* w, WindowKind kind)
 {
-    if (auto x = x11_window(w)) {
-        XClassHint hint{const_cast<char*>(kProgramName), const_cast<char*>(kProgramClass)};
-        XSetClassHint(x->display, x->window, &hint);
-        Atom type = atom(x->display, window_type(kind));
-        XChangeProperty(x->display, x->window, atom(x->display, "_NET_WM_WINDOW_TYPE"), XA_ATOM, 32,
-                        PropModeReplace, reinterpret_cast<const unsigned char*>(&type), 1);
-        // SDL names a made-up group, which is no window.
-        set_window_group(*x, x->window);
-    }
-    if (const auto& icon = state().program_icon) show_icon(w, *icon);
+    auto x = x_window(w);
+    if (!x) return;
+    XClassHint hint{const_cast<char*>(kProgramName), const_cast<char*>(kProgramClass)};
+    XSetClassHint(x->display, x->window, &hint);
+    Atom type = atom(x->display, window_type(kind));
+    XChangeProperty(x->display, x->window, atom(x->display, "_NET_WM_WINDOW_TYPE"), XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&type), 1);
+    // SDL names a made-up group, which is no window.
+    set_window_group(*x, x->window);
 }
 
-void set_program_icon(SDL_Window* w, std::span<const uint32_t, 1024> argb)
+bool show_icon(SDL_Window* w, std::span<const uint32_t, 1024> argb)
 {
-    auto& icon = state().program_icon.emplace();
-    std::copy(argb.begin(), argb.end(), icon.begin());
-    show_icon(w, icon);
+    auto x = x_window(w);
+    if (!x) return false;
+    std::vector<long> data = net_wm_icon(argb);
+    XChangeProperty(x->display, x->window, atom(x->display, "_NET_WM_ICON"), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
+    return true;
 }
 
-void join_window_group(SDL_Window* w, SDL_Window* leader)
+void join_group(SDL_Window* w, SDL_Window* leader)
 {
-    auto x = x11_window(w), l = x11_window(leader);
+    auto x = x_window(w), l = x_window(leader);
     if (x && l) set_window_group(*x, window_group(*l));
 }
 
 void mark_modal(SDL_Window* w)
 {
-    auto x = x11_window(w);
+    auto x = x_window(w);
     if (!x) return;
     // Added to the states SDL set at creation, once: a window shown again keeps what it had.
     Atom state = atom(x->display, "_NET_WM_STATE"), modal = atom(x->display, "_NET_WM_STATE_MODAL");
@@ -158,4 +128,4 @@ void mark_modal(SDL_Window* w)
                         reinterpret_cast<const unsigned char*>(&modal), 1);
 }
 
-}  // namespace lx::host
+}  // namespace lx::host::x11

@@ -7,7 +7,6 @@
 #include "platform/host/accessibility/bridge.h"
 
 #include <SDL2/SDL.h>
-#include <X11/Xlib.h>
 #include <dbus/dbus.h>
 #include <dlfcn.h>
 #include <glib.h>
@@ -22,7 +21,7 @@
 #include "platform/host/accessibility/module.h"
 #include "platform/host/host_state.h"
 #include "platform/host/quit_signal.h"
-#include "platform/host/video.h"
+#include "platform/host/x11.h"
 
 namespace lx::host::a11y {
 
@@ -36,23 +35,8 @@ bool disabled_by_environment()
     return !bus || !*bus || std::strncmp(bus, "disabled:", 9) == 0;
 }
 
-// The accessibility bus's launcher puts its address on the root window of the display it serves.
-bool bus_on_root_window(Display* d)
-{
-    Atom atom = XInternAtom(d, "AT_SPI_BUS", True);
-    if (atom == None) return false;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    int r = XGetWindowProperty(d, DefaultRootWindow(d), atom, 0, 1024, False, AnyPropertyType, &type, &format,
-                               &count, &after, &data);
-    bool found = r == Success && data && count > 0;
-    if (data) XFree(data);
-    return found;
-}
-
-// Elsewhere (Wayland's X server) the session bus knows it; its launcher is not started for us.
+// Where the root window holds no address (Wayland's X server), the session bus knows the bus; its
+// launcher is not started for us.
 bool bus_name_owned()
 {
     DBusError error;
@@ -150,7 +134,7 @@ void report_pending()
 bool key_kept(const SDL_KeyboardEvent& key, const std::string& typed)
 {
     const ModuleCalls* m = running();
-    return m && m->key_kept(key, typed, x11_display(SDL_GetWindowFromID(key.windowID)));
+    return m && m->key_kept(key, typed, x11::display_of(SDL_GetWindowFromID(key.windowID)));
 }
 
 namespace {
@@ -205,8 +189,8 @@ void start_bridge(SDL_Window* window)
     if (s.tried) return;
     s.tried = true;
     if (disabled_by_environment()) return;
-    Display* d = x11_display(window);
-    if (!((d && bus_on_root_window(d)) || bus_name_owned())) return;
+    // The accessibility bus's launcher puts its address on the root window of the display it serves.
+    if (!(x11::root_has_property(window, "AT_SPI_BUS") || bus_name_owned())) return;
     start_module(true);
 }
 

@@ -1,5 +1,5 @@
 // The pieces of the accessibility bridge's module (this folder: module.cpp, object.cpp, text.cpp,
-// table.cpp, util.cpp, bus.cpp, keys.cpp), shared by its files and by nothing else: ATK
+// table.cpp, util.cpp, bus.cpp, x11_keys.cpp), shared by its files and by nothing else: ATK
 // objects for the provider's nodes, and the module's state.
 #pragma once
 
@@ -107,7 +107,7 @@ bool watch_bus();
 bool bus_lost();
 bool bus_key_kept(const AtkKeyEventStruct& event);
 
-// keys.cpp: a key, told to the listeners before the program sees it; true when one keeps it.
+// x11_keys.cpp: a key, told to the listeners before the program sees it; true when one keeps it.
 bool key_kept(const SDL_KeyboardEvent& key, const std::string& typed, _XDisplay* display);
 
 }  // namespace lx::host::a11y::bridge
