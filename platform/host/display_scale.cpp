@@ -13,6 +13,7 @@
 #include "platform/host/host_state.h"
 #include "platform/host/video.h"
 #include "platform/host/x11.h"
+#include "platform/printable.h"
 
 namespace lx::host {
 namespace {
@@ -36,23 +37,12 @@ std::string_view trimmed(std::string_view s)
     return s;
 }
 
-// Control characters of a setting are not echoed to the terminal.
-std::string printable(std::string_view s)
-{
-    constexpr size_t kShown = 40;
-    std::string out;
-    for (char c : s.substr(0, kShown))
-        out.push_back(static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c);
-    if (s.size() > kShown) out += "...";
-    return out;
-}
-
 double find_scale()
 {
     if (const char* setting = std::getenv("LANTORIX_SCALE"); setting && *setting) {
         if (auto s = parse_scale_setting(setting)) return *s;
         std::fprintf(stderr, "lantorix: LANTORIX_SCALE \"%s\" ignored: not a number from 1 to 4\n",
-                     printable(setting).c_str());
+                     lx::printable(setting).c_str());
     }
     if (!video_available() || headless()) return 1.0;
     const char* driver = SDL_GetCurrentVideoDriver();
