@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/os2.h"
+#include "platform/os2_types.h"
 
 namespace lx {
 

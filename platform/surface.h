@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/os2.h"
+#include "platform/os2_types.h"
 #include "platform/rect.h"
 
 namespace lx {

@@ -8,7 +8,8 @@
 // ours: the file-system services; ls-a: GNU ls -a over the same directories, one process; floor:
 // each directory read twice and its names sorted once. Every name ours shows is counted against the
 // tree. After the summary, one line per case with the resident memory of ours at the end (the most
-// of the runs) against the limit the README states, and the peak resident memory of each variant.
+// of the runs) against the limit bench/README.md states, and the peak resident memory of each
+// variant.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -43,7 +44,7 @@ struct Tree {
     const char* name;
     int directories;
     int files;         // in each
-    double limit_mib;  // resident memory of ours at the end: what the README states, with a margin
+    double limit_mib;  // resident memory of ours at the end: bench/README.md's figure, with a margin
 };
 
 // 5 x 100,000: the listings kept (400,000 entries besides the directory read) and the names kept

@@ -16,8 +16,8 @@ inline constexpr uint32_t kDefaultBackground = 0x00ffffff;
 // its top-level framebuffer, `clip` (window coordinates) bounds everything drawn through it.
 HPS create_window_ps(const Surface& window, const RECTL& clip, uint32_t background = kDefaultBackground);
 void destroy_window_ps(HPS hps);
-// Whether a bitmap (a memory PS's) has been blitted into a window's PS since it was lent: the paint
-// put a picture on display, not only drawing of its own.
+// Whether a bitmap (a memory PS's) has been blitted into a window's PS since it was lent: part of
+// what the paint left on the window is a bitmap's pels rather than lines, areas and text.
 bool window_ps_drew_bitmap(HPS hps);
 
 // What a window's presentation space draws on: the window's pels. False for a handle that names no

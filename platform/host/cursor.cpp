@@ -4,6 +4,7 @@
 
 #include "platform/host/host_state.h"
 #include "platform/host/top_window.h"
+#include "platform/os2_input.h"
 
 namespace lx::host {
 namespace {

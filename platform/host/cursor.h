@@ -1,7 +1,7 @@
 // The host pointer in the system shapes (SPTR_ARROW, SPTR_TEXT, SPTR_WAIT).
 #pragma once
 
-#include "platform/os2.h"
+#include "platform/os2_types.h"
 
 namespace lx::host {
 

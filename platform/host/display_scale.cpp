@@ -1,9 +1,6 @@
 #include "platform/host/display_scale.h"
 
 #include <SDL2/SDL.h>
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xresource.h>
 
 #include <algorithm>
 #include <charconv>
@@ -15,7 +12,8 @@
 
 #include "platform/host/host_state.h"
 #include "platform/host/video.h"
-#include "platform/host/x11_display.h"
+#include "platform/host/x11.h"
+#include "platform/printable.h"
 
 namespace lx::host {
 namespace {
@@ -39,54 +37,19 @@ std::string_view trimmed(std::string_view s)
     return s;
 }
 
-// Control characters of a setting are not echoed to the terminal.
-std::string printable(std::string_view s)
-{
-    constexpr size_t kShown = 40;
-    std::string out;
-    for (char c : s.substr(0, kShown))
-        out.push_back(static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? '?' : c);
-    if (s.size() > kShown) out += "...";
-    return out;
-}
-
-// The RESOURCE_MANAGER property of the default screen's root, as the server holds it now: read
-// through the connection of the first window, one round trip, or else a connection of its own.
-std::string x_resources()
-{
-    std::string text;
-    Display* d = state().windows.empty() ? nullptr : x11_display(state().windows.front());
-    if (!d) {
-        if (Display* own = XOpenDisplay(nullptr)) {
-            if (const char* r = XResourceManagerString(own)) text = r;
-            XCloseDisplay(own);
-        }
-        return text;
-    }
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(d, RootWindow(d, 0), XA_RESOURCE_MANAGER, 0, 1 << 24, False, XA_STRING, &type,
-                           &format, &count, &after, &data) == Success &&
-        data) {
-        if (type == XA_STRING && format == 8) text.assign(reinterpret_cast<const char*>(data), count);
-        XFree(data);
-    }
-    return text;
-}
-
 double find_scale()
 {
     if (const char* setting = std::getenv("LANTORIX_SCALE"); setting && *setting) {
         if (auto s = parse_scale_setting(setting)) return *s;
         std::fprintf(stderr, "lantorix: LANTORIX_SCALE \"%s\" ignored: not a number from 1 to 4\n",
-                     printable(setting).c_str());
+                     lx::printable(setting).c_str());
     }
     if (!video_available() || headless()) return 1.0;
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && std::strcmp(driver, "x11") == 0) {
-        if (auto s = scale_from_x_resources(x_resources())) return *s;
+        // Read through the connection of the first window, or else one of its own.
+        SDL_Window* first = state().windows.empty() ? nullptr : state().windows.front();
+        if (auto s = scale_from_x_resources(x11::desktop_resources(first))) return *s;
     }
     float diagonal = 0, horizontal = 0, vertical = 0;
     if (SDL_GetDisplayDPI(0, &diagonal, &horizontal, &vertical) == 0)
@@ -112,19 +75,11 @@ std::optional<double> parse_scale_setting(std::string_view text)
 std::optional<double> scale_from_x_resources(std::string_view resources)
 {
     if (resources.empty()) return std::nullopt;
-    XrmInitialize();
-    std::string text(resources);
-    XrmDatabase db = XrmGetStringDatabase(text.c_str());
-    if (!db) return std::nullopt;
-    std::optional<double> scale;
-    char* type = nullptr;
-    XrmValue value{};
-    if (XrmGetResource(db, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr) {
-        auto dpi = number(trimmed(std::string_view(value.addr, value.size)));
-        if (dpi && *dpi > 0) scale = std::clamp(*dpi / kBaseDpi, kMinScale, kMaxScale);
-    }
-    XrmDestroyDatabase(db);
-    return scale;
+    std::optional<std::string> value = x11::resource(resources, "Xft.dpi", "Xft.Dpi");
+    if (!value) return std::nullopt;
+    auto dpi = number(trimmed(*value));
+    if (!dpi || *dpi <= 0) return std::nullopt;
+    return std::clamp(*dpi / kBaseDpi, kMinScale, kMaxScale);
 }
 
 double scale_from_screen_dpi(double dpi)

@@ -3,7 +3,6 @@
 #include "platform/host/events.h"
 
 #include <SDL2/SDL.h>
-#include <X11/Xlib.h>
 #include <poll.h>
 
 #include <algorithm>
@@ -11,15 +10,16 @@
 #include <span>
 
 #include "platform/cp850.h"
-#include "platform/host/accessibility_bridge.h"
-#include "platform/host/accessible.h"
+#include "platform/host/accessibility/bridge.h"
+#include "platform/host/accessibility/contract.h"
 #include "platform/host/clock.h"
 #include "platform/host/cursor.h"
 #include "platform/host/host_state.h"
 #include "platform/host/keys.h"
 #include "platform/host/quit_signal.h"
 #include "platform/host/video.h"
-#include "platform/host/x11_display.h"
+#include "platform/host/x11.h"
+#include "platform/os2_input.h"
 #include "platform/release_at_wait.h"
 
 namespace lx::host {
@@ -74,11 +74,14 @@ bool window_event(const SDL_WindowEvent& s, InputState& in, Event* e)
             e->cx = s.data1;
             e->cy = s.data2;
             return true;
-        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_MOVED: {
             e->kind = Kind::moved;
+            int cx = 0, cy = 0;
+            SDL_GetWindowSize(SDL_GetWindowFromID(s.windowID), &cx, &cy);
             e->x = s.data1;
-            e->y = s.data2;
+            e->y = static_cast<int>(flip_screen_y(s.data2, cy));
             return true;
+        }
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
@@ -249,7 +252,7 @@ _XDisplay* x_connection()
 {
     VideoState& v = state().video;
     if (!v.display && v.quit_signal && !state().windows.empty())
-        v.display = x11_display(state().windows.front());
+        v.display = x11::display_of(state().windows.front());
     return v.display;
 }
 
@@ -261,9 +264,9 @@ bool sleep_for_input(_XDisplay* d, int timeout_ms)
     std::array<int, 2> fds{};
     size_t count = 0;
     if (d) {
-        XFlush(d);
-        if (XEventsQueued(d, QueuedAlready) > 0) timeout_ms = 0;  // read by a request since the pump
-        fds[count++] = ConnectionNumber(d);
+        bool queued = false;
+        fds[count++] = x11::wait_descriptor(d, &queued);
+        if (queued) timeout_ms = 0;  // read by a request since the pump
         fds[count++] = state().video.quit_signal->fd();
     } else if (timeout_ms < 0 || timeout_ms > 10) {
         timeout_ms = 10;  // nothing to poll SDL's input by: look again soon

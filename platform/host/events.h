@@ -1,11 +1,12 @@
 // Host input and window events, already in PM terms: positions in PM coordinates of the window
-// (y upwards), keys as VK_ codes with KC_ modifier flags, typed text in code page 850.
+// (y upwards, video.h), keys as VK_ codes with KC_ modifier flags, typed text in code page 850.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "platform/os2.h"
+#include "platform/os2_input.h"
+#include "platform/os2_types.h"
 
 namespace lx::host {
 
@@ -15,7 +16,7 @@ struct Event {
         quit,     // the last window went away
         close,    // the close button or the manager's close key
         resized,  // cx, cy: the new size of the window's inside
-        moved,    // x, y: the new host position of the top-left corner
+        moved,    // x, y: the new position of the lower-left corner on the screen
         exposed,  // the host lost the window's pels
         focus_gained,
         focus_lost,

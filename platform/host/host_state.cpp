@@ -2,7 +2,7 @@
 
 #include <SDL2/SDL.h>
 
-#include "platform/host/accessibility_bridge.h"
+#include "platform/host/accessibility/bridge.h"
 #include "platform/host/quit_signal.h"
 
 namespace lx::host {
@@ -31,11 +31,6 @@ HostState& state()
 {
     static HostState s;
     return s;
-}
-
-a11y::BridgeState& a11y::bridge_state()
-{
-    return state().accessibility;
 }
 
 void reset_state()

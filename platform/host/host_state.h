@@ -14,13 +14,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/host/accessibility_state.h"
-#include "platform/host/compose.h"
-#include "platform/os2.h"
+#include "platform/host/accessibility/bridge_state.h"
+#include "platform/host/x11.h"
+#include "platform/os2_types.h"
 
 struct SDL_Cursor;
 struct SDL_Window;
-struct _XDisplay;  // Xlib's Display
 
 namespace lx::host {
 
@@ -77,8 +76,8 @@ struct HostState {
     bool sound_tried = false;             // whether it was tried
     std::string local_clipboard;          // the clipboard while no display is up
     std::optional<std::array<uint32_t, 32 * 32>> program_icon;  // shown by every window made later
-    std::unique_ptr<Compose> compose;  // typed sequences, where SDL's video started without them
-    a11y::BridgeState accessibility;   // stopped by reset_state first
+    x11::ComposeHandle compose;       // typed sequences, where SDL's video started without them
+    a11y::BridgeState accessibility;  // stopped by reset_state first
 };
 
 HostState& state();

@@ -3,7 +3,8 @@
 
 #include <SDL2/SDL_keyboard.h>
 
-#include "platform/os2.h"
+#include "platform/os2_input.h"
+#include "platform/os2_types.h"
 
 namespace lx::host {
 

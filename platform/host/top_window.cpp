@@ -1,21 +1,17 @@
 #include "platform/host/top_window.h"
 
-#include "platform/host/shm_framebuffer.h"
-#include "platform/host/x11_display.h"
-
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_syswm.h>
-#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <new>
 #include <vector>
 
-#include "platform/host/accessibility_bridge.h"
+#include "platform/host/accessibility/bridge.h"
 #include "platform/host/cursor.h"
 #include "platform/host/desktop_identity.h"
-#include "platform/host/events.h"
 #include "platform/host/host_state.h"
+#include "platform/host/video.h"
+#include "platform/host/x11.h"
 
 namespace lx::host {
 namespace {
@@ -30,44 +26,10 @@ void release_buttons_held_over(SDL_Window* going)
 {
     Uint32 held = SDL_GetMouseState(nullptr, nullptr);
     if (held == 0 || SDL_GetMouseFocus() != going) return;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(going, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    Display* d = info.info.x11.display;
-    for (int b = SDL_BUTTON_LEFT; b <= SDL_BUTTON_X2; ++b) {
-        if (!(held & SDL_BUTTON(b))) continue;
-        XEvent e{};
-        e.xbutton.type = ButtonRelease;
-        e.xbutton.display = d;
-        e.xbutton.window = info.info.x11.window;
-        e.xbutton.root = DefaultRootWindow(d);
-        e.xbutton.time = CurrentTime;
-        e.xbutton.button = b <= SDL_BUTTON_RIGHT ? static_cast<unsigned>(b) : static_cast<unsigned>(b + 4);
-        e.xbutton.same_screen = True;
-        // An empty event mask: the event goes to the client that made the window, SDL.
-        if (XSendEvent(d, info.info.x11.window, False, NoEventMask, &e)) drop_host_release(b);
-    }
-    XSync(d, False);   // the releases are back in the connection's queue
-    SDL_PumpEvents();  // and SDL has taken them in, in order with what came before
-}
-
-std::unique_ptr<ShmFramebuffer> shared_framebuffer(SDL_Window* w)
-{
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(w, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
-    return ShmFramebuffer::create(info.info.x11.display, info.info.x11.window);
+    x11::release_buttons(going, held);
 }
 
 }  // namespace
-
-Display* x11_display(SDL_Window* w)
-{
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (w && SDL_GetWindowWMInfo(w, &info) && info.subsystem == SDL_SYSWM_X11) return info.info.x11.display;
-    return nullptr;
-}
 
 std::unique_ptr<TopWindow> TopWindow::create(WindowKind kind, const WindowPlacement& place, std::string* why)
 {
@@ -77,7 +39,8 @@ std::unique_ptr<TopWindow> TopWindow::create(WindowKind kind, const WindowPlacem
     if (kind == WindowKind::frame && !place.taskbar) flags |= SDL_WINDOW_SKIP_TASKBAR;
     if (kind == WindowKind::popup) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_ALWAYS_ON_TOP;
     int x = place.shell_position ? SDL_WINDOWPOS_UNDEFINED : place.x;
-    int y = place.shell_position ? SDL_WINDOWPOS_UNDEFINED : place.y;
+    int y = place.shell_position ? SDL_WINDOWPOS_UNDEFINED
+                                 : static_cast<int>(flip_screen_y(place.y, std::max(1, place.cy)));
     SDL_Window* w =
         SDL_CreateWindow(kProgramTitle, x, y, std::max(1, place.cx), std::max(1, place.cy), flags);
     if (!w) {
@@ -90,7 +53,8 @@ std::unique_ptr<TopWindow> TopWindow::create(WindowKind kind, const WindowPlacem
     return std::unique_ptr<TopWindow>(new TopWindow(kind, w));
 }
 
-TopWindow::TopWindow(WindowKind kind, SDL_Window* w) : kind_(kind), window_(w), shared_(shared_framebuffer(w))
+TopWindow::TopWindow(WindowKind kind, SDL_Window* w)
+    : kind_(kind), window_(w), shared_(x11::shared_framebuffer(w))
 {
 }
 
@@ -142,12 +106,12 @@ void TopWindow::activate()
 void TopWindow::set_modal_for(const TopWindow& owner)
 {
     SDL_SetWindowModalFor(window_, owner.window_);
-    mark_modal(window_);
+    x11::mark_modal(window_);
 }
 
 void TopWindow::join_group_of(const TopWindow& leader)
 {
-    join_window_group(window_, leader.window_);
+    x11::join_group(window_, leader.window_);
 }
 
 void TopWindow::set_minimum_size(int cx, int cy)
@@ -157,7 +121,9 @@ void TopWindow::set_minimum_size(int cx, int cy)
 
 void TopWindow::move_to(int x, int y)
 {
-    SDL_SetWindowPosition(window_, x, y);
+    int cx = 0, cy = 0;
+    SDL_GetWindowSize(window_, &cx, &cy);
+    SDL_SetWindowPosition(window_, x, static_cast<int>(flip_screen_y(y, cy)));
 }
 void TopWindow::resize(int cx, int cy)
 {
@@ -165,7 +131,10 @@ void TopWindow::resize(int cx, int cy)
 }
 void TopWindow::position(int* x, int* y) const
 {
-    SDL_GetWindowPosition(window_, x, y);
+    int top = 0, cx = 0, cy = 0;
+    SDL_GetWindowPosition(window_, x, &top);
+    SDL_GetWindowSize(window_, &cx, &cy);
+    if (y) *y = static_cast<int>(flip_screen_y(top, cy));
 }
 void TopWindow::size(int* cx, int* cy) const
 {
@@ -249,22 +218,13 @@ void TopWindow::present(std::span<const RECTL> parts)
 
 bool TopWindow::bell()
 {
-    Display* d = x11_display(window_);
-    if (!d) return false;
-    XBell(d, 0);
-    XFlush(d);
-    return true;
+    return x11::bell(window_);
 }
 
 void flush_display()
 {
     auto& live = state().windows;
-    if (!live.empty()) {
-        if (Display* d = x11_display(live.front())) {
-            XFlush(d);
-            return;
-        }
-    }
+    if (!live.empty() && x11::flush(live.front())) return;
     SDL_PumpEvents();
 }
 

@@ -6,14 +6,16 @@
 #include <span>
 #include <string>
 
-#include "platform/os2.h"
+#include "platform/os2_types.h"
 #include "platform/surface.h"
 
 struct SDL_Window;
 
 namespace lx::host {
 
-class ShmFramebuffer;
+namespace x11 {
+class SharedFramebuffer;
+}
 
 enum class WindowKind {
     frame,   // decorated by the window manager, in the task bar
@@ -22,7 +24,7 @@ enum class WindowKind {
 };
 
 struct WindowPlacement {
-    int x = 0, y = 0;  // host coordinates of the top-left corner, ignored when shell_position
+    int x = 0, y = 0;  // the lower-left corner on the screen, ignored when shell_position
     int cx = 1, cy = 1;
     bool shell_position = false;  // the host places it
     bool resizable = false;
@@ -54,7 +56,8 @@ public:
     void join_group_of(const TopWindow& leader);
     // The least size the user can give the window (a minimum tracking size).
     void set_minimum_size(int cx, int cy);
-    void move_to(int x, int y);  // host coordinates, top-left corner
+    // Of the lower-left corner on the screen (video.h).
+    void move_to(int x, int y);
     void resize(int cx, int cy);
     void position(int* x, int* y) const;
     void size(int* cx, int* cy) const;
@@ -72,9 +75,9 @@ private:
     explicit TopWindow(WindowKind kind, SDL_Window* w);
     WindowKind kind_;
     SDL_Window* window_;
-    std::unique_ptr<ShmFramebuffer> shared_;  // none without X11 or MIT-SHM
-    std::unique_ptr<uint32_t[]> pels_;        // the framebuffer where nothing is shared
-    size_t capacity_ = 0;                     // pels in pels_
+    std::unique_ptr<x11::SharedFramebuffer> shared_;  // none without X11 or MIT-SHM
+    std::unique_ptr<uint32_t[]> pels_;                // the framebuffer where nothing is shared
+    size_t capacity_ = 0;                             // pels in pels_
     Surface surface_{};
 };
 

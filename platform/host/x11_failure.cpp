@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstddef>
 #include <cstdio>
@@ -14,23 +15,21 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/printable.h"
+
 namespace lx::host {
 namespace {
 
 // Text from outside (an environment variable, a server's reason) on one line of printable
-// characters, at most `limit` long.
+// characters, cut at `limit` without a mark: its line breaks and tabs as blanks.
 std::string one_line(std::string_view text, size_t limit)
 {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    std::string out;
-    for (char c : text.substr(0, limit)) {
-        if (c == '\n' || c == '\r' || c == '\t')
-            out += ' ';
-        else
-            out += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
-    }
-    return out;
+    std::string line(text.substr(0, limit));
+    std::replace_if(
+        line.begin(), line.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
+    return printable(line, limit);  // no longer than limit: no "..."
 }
 
 bool connects(const sockaddr_un& address, socklen_t length)

@@ -2,7 +2,7 @@
 // CMDSRC_PUSHBUTTON) to its owner on release inside, on Space, and on BM_CLICK.
 #include <memory>
 
-#include "platform/win/accessible.h"
+#include "platform/win/a11y_provider.h"
 #include "platform/win/controls.h"
 #include "platform/win/paint.h"
 #include "platform/win/window_data.h"

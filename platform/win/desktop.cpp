@@ -4,12 +4,18 @@
 
 #include "platform/cp850.h"
 #include "platform/host/clipboard.h"
+#include "platform/host/program_name.h"
 #include "platform/host/sound.h"
 #include "platform/host/video.h"
 #include "platform/trace.h"
 #include "platform/win/win_state.h"
 
 namespace lx::win {
+
+std::string task_list_title()
+{
+    return host::kProgramTitle;
+}
 
 SIZEL desktop_size()
 {

@@ -12,6 +12,10 @@ namespace lx::win {
 // The work area of the desktop in pels.
 SIZEL desktop_size();
 
+// The title under which the desktop's task list shows the program, and which its windows without
+// text of their own show in their title bars: the host's name of the program.
+std::string task_list_title();
+
 // The host clipboard as code page 850 text; characters it cannot hold are dropped.
 std::string clipboard_text();
 void set_clipboard_text(std::string_view cp850);

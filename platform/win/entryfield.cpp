@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/host/font.h"
-#include "platform/win/accessible.h"
+#include "platform/win/a11y_provider.h"
 #include "platform/win/controls.h"
 #include "platform/win/desktop.h"
 #include "platform/win/entryfield_text.h"

@@ -2,7 +2,7 @@
 #include "platform/win/focus.h"
 
 #include "platform/trace.h"
-#include "platform/win/accessible.h"
+#include "platform/win/a11y_provider.h"
 #include "platform/win/menu.h"
 #include "platform/win/win_state.h"
 #include "platform/win/window_info.h"

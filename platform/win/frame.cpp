@@ -5,10 +5,9 @@
 #include <algorithm>
 
 #include "platform/host/font.h"
-#include "platform/host/program_name.h"
 #include "platform/resources.h"
 #include "platform/trace.h"
-#include "platform/win/accessible.h"
+#include "platform/win/a11y_provider.h"
 #include "platform/win/controls.h"
 #include "platform/win/desktop.h"
 #include "platform/win/menu.h"
@@ -97,7 +96,7 @@ public:
         if (w->host && w->host->resizable()) d.states |= a11y::State::resizable;
         if (!d.name.empty()) return;
         if (!dialog) {
-            d.name = host::kProgramTitle;  // what its title bar shows
+            d.name = task_list_title();  // what its title bar shows
             return;
         }
         for (HWND child : w->children) {
@@ -109,36 +108,11 @@ public:
     }
 };
 
-// The viewer's client: an image. While its last paint put a picture on display, the picture is
-// named after the file it shows, the last part of the frame's title (the frame itself is named by
-// the whole path, which a screen reader would else say twice); a blank client (nothing open, or a
-// load that failed) is a nameless image of no size.
-class ClientAccessible : public Accessible {
-public:
-    void describe(HWND hwnd, a11y::Description& d) const override
-    {
-        d.role = a11y::Role::image;
-        d.interfaces |= a11y::Interface::image;
-        Window* w = find_window(hwnd);
-        Window* frame = find_window(WinQueryWindow(hwnd, QW_PARENT, FALSE));
-        bool picture = w && w->shows_picture;
-        std::string_view title = picture && frame ? std::string_view(frame->text) : std::string_view();
-        d.name = name_of(title.substr(title.find_last_of('\\') + 1));
-        d.image = picture ? d.extents : a11y::Rect{d.extents.x, d.extents.y, 0, 0};
-    }
-};
-
 }  // namespace
 
 const Accessible& frame_accessible()
 {
     static const FrameAccessible a;
-    return a;
-}
-
-const Accessible& client_accessible()
-{
-    static const ClientAccessible a;
     return a;
 }
 

@@ -1,5 +1,5 @@
 // What a list box shows, for the description that assistive technology gets of it
-// (listbox_accessible.cpp), and the reports of its changes.
+// (listbox_a11y.cpp), and the reports of its changes.
 #pragma once
 
 #include <optional>

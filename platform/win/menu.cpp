@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/accessible.h"
+#include "platform/trace.h"
+#include "platform/win/a11y_provider.h"
 #include "platform/win/desktop.h"
 #include "platform/win/menu_bar.h"
 #include "platform/win/menu_template.h"
@@ -27,7 +28,11 @@ void repaint_popup(const MenuBar& m)
 
 void report_expanded(HWND bar, int item, bool expanded)
 {
-    if (a11y::active()) a11y::state_changed(a11y::Node{bar, item}, a11y::State::expanded, expanded);
+    if (!a11y::active()) return;
+    a11y::state_changed(a11y::Node{bar, item}, a11y::State::expanded, expanded);
+    HWND hwnd = bar;
+    BOOL fExpanded = expanded ? TRUE : FALSE;
+    LX_TRACE_A11Y("state_changed", hwnd, item, fExpanded);
 }
 
 void close_popup(HWND bar)

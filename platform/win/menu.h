@@ -31,7 +31,7 @@ struct MenuCreateData {
 };
 
 // What the action bar shows, for the description assistive technology gets of it
-// (menu_accessible.cpp).
+// (menu_a11y.cpp).
 struct MenuView {
     const std::vector<MenuItem>* items = nullptr;
     std::vector<RECTL> item_rects;  // bar coordinates

@@ -7,7 +7,7 @@
 
 #include "platform/gpi/window_ps.h"
 #include "platform/trace.h"
-#include "platform/win/accessible.h"
+#include "platform/win/a11y_provider.h"
 #include "platform/win/win_state.h"
 #include "platform/win/window_info.h"
 
@@ -236,11 +236,11 @@ BOOL WinEndPaint(HPS hps)
     if (ok) {
         LentPaint p = std::move(it->second);
         all.erase(it);
-        bool picture = lx::gpi::window_ps_drew_bitmap(hps);
+        bool bitmap = lx::gpi::window_ps_drew_bitmap(hps);
         lx::gpi::destroy_window_ps(hps);  // the window was validated when its paint began
-        if (Window* w = find_window(p.hwnd); w && w->shows_picture != picture) {
-            w->shows_picture = picture;
-            report_picture_changed(p.hwnd);
+        if (Window* w = find_window(p.hwnd); w && w->shows_bitmap != bitmap) {
+            w->shows_bitmap = bitmap;
+            report_content_changed(p.hwnd);
         }
         if (Window* top = find_window(p.top)) {
             if (p.scratch_surface.top && !rect_empty(p.drawn)) {

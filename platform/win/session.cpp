@@ -2,7 +2,7 @@
 #include "platform/host/host_state.h"
 #include "platform/host/video.h"
 #include "platform/trace.h"
-#include "platform/win/accessible.h"
+#include "platform/win/a11y_provider.h"
 #include "platform/win/paint.h"
 #include "platform/win/win_state.h"
 

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "platform/host/font.h"
-#include "platform/host/program_name.h"
 #include "platform/resources.h"
-#include "platform/win/accessible.h"
+#include "platform/win/a11y_provider.h"
 #include "platform/win/controls.h"
+#include "platform/win/desktop.h"
 #include "platform/win/paint.h"
 #include "platform/win/pointer_image.h"
 #include "platform/win/window_data.h"
@@ -103,7 +103,8 @@ void paint_static(HWND hwnd)
 }
 
 // A line of text is a label (of the control it stands before or above, or of the value after it),
-// a group box a panel, and the program's icon an icon named after the program. A value line is
+// a group box a panel, and an icon an icon: named by its text where that is words rather than the
+// resource it shows ("#1"), else by the task list's title, for which it stands. A value line is
 // labelled by its caption and describes the entry field and the lists beside it.
 class StaticAccessible : public Accessible {
 public:
@@ -122,7 +123,8 @@ public:
             case SS_ICON:
                 d.role = a11y::Role::icon;
                 d.interfaces |= a11y::Interface::image;
-                d.name = host::kProgramClass;
+                // The core named it by its text; a resource id is no name.
+                if (resource_id_of(window_text(hwnd))) d.name = task_list_title();
                 d.image = d.extents;
                 if (auto* data = data_of<StaticData>(hwnd); data && data->icon) {
                     LONG size = PointerImage::kSize * style::whole_scale();

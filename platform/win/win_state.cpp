@@ -1,6 +1,6 @@
 #include "platform/win/win_state.h"
 
-#include "platform/win/accessible.h"
+#include "platform/win/a11y_provider.h"
 #include "platform/win/controls.h"
 #include "platform/win/frame.h"
 #include "platform/win/menu.h"

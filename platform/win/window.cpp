@@ -5,7 +5,7 @@
 #include <deque>
 
 #include "platform/cp850.h"
-#include "platform/host/accessible.h"
+#include "platform/host/accessibility/contract.h"
 #include "platform/host/video.h"
 #include "platform/trace.h"
 #include "platform/win/focus.h"
@@ -79,6 +79,13 @@ void collect_subtree(HWND h, std::vector<HWND>* out)
     out->push_back(h);
     std::vector<HWND> kids = w->children;
     for (HWND c : kids) collect_subtree(c, out);
+}
+
+// Assistive technology hears of a window destroyed, with its items.
+void report_gone(HWND hwnd)
+{
+    host::a11y::gone(host::a11y::Node{hwnd});
+    LX_TRACE_A11Y("gone", hwnd);
 }
 
 // Assistive technology hears of a frame or a dialog shown or hidden (a pull-down is its menu's).
@@ -177,7 +184,7 @@ void sync_top_level_position(Window& w)
     int hx = 0, hy = 0;
     w.host->position(&hx, &hy);
     w.x = hx;
-    w.y = host::screen_height() - hy - w.cy;
+    w.y = hy;
 }
 
 POINTL origin_in_top_level(HWND hwnd)
@@ -259,7 +266,7 @@ HWND create_window(HWND parent, PCSZ cls_name, PCSZ text, ULONG style, LONG x, L
         }
         host::WindowPlacement hp;
         hp.x = x;
-        hp.y = host::screen_height() - y - cy;
+        hp.y = y;
         hp.cx = cx;
         hp.cy = cy;
         if (place) {
@@ -393,7 +400,7 @@ BOOL WinDestroyWindow(HWND hwnd)
     }
     std::vector<HWND> doomed;
     collect_subtree(hwnd, &doomed);
-    for (HWND h : doomed) lx::host::a11y::gone(lx::host::a11y::Node{h});
+    for (HWND h : doomed) report_gone(h);
     for (HWND h : doomed) find_window(h)->destroying = true;
     // The window first, then its children, each while it and its family still exist.
     for (HWND h : doomed) call_window_proc(h, WM_DESTROY, nullptr, nullptr);

@@ -41,7 +41,7 @@ struct Window {
     std::optional<RECTL> invalid;  // window coordinates
     bool destroying = false;       // WM_DESTROY sent or on its way
     bool destroyed = false;
-    bool shows_picture = false;  // its last paint blitted a bitmap into it: a picture is on display
+    bool shows_bitmap = false;  // its last paint blitted a bitmap into it
     // Top-level windows only.
     std::unique_ptr<host::TopWindow> host;
     std::optional<RECTL> unpresented;  // framebuffer parts drawn but not yet on the screen

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/host/accessible.h"
+#include "platform/host/accessibility/contract.h"
 #include "platform/host/video.h"
 #include "platform/trace.h"
 #include "platform/win/focus.h"
@@ -65,7 +65,7 @@ void apply_position(HWND hwnd, LONG x, LONG y, LONG cx, LONG cy, USHORT swp, boo
     if (is_top_level(*w)) {
         if (!from_host && w->host) {
             if (sized) w->host->resize(w->cx, w->cy);
-            if (moved) w->host->move_to(w->x, host::screen_height() - w->y - w->cy);
+            if (moved) w->host->move_to(w->x, w->y);
         }
         if (sized) invalidate_all(hwnd);
     } else if (w->style & WS_VISIBLE) {
@@ -151,6 +151,7 @@ BOOL WinEnableWindow(HWND hwnd, BOOL fEnable)
                 w->style |= WS_DISABLED;
             invalidate_all(hwnd);
             lx::host::a11y::state_changed(lx::host::a11y::Node{hwnd}, lx::host::a11y::State::enabled, enable);
+            LX_TRACE_A11Y("state_changed", hwnd, fEnable);
             call_window_proc(hwnd, WM_ENABLE, MPFROMSHORT(enable ? TRUE : FALSE), nullptr);
         }
     }

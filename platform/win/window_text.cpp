@@ -9,7 +9,7 @@
 
 #include "platform/cp850.h"
 #include "platform/trace.h"
-#include "platform/win/accessible.h"
+#include "platform/win/a11y_provider.h"
 #include "platform/win/paint.h"
 #include "platform/win/window.h"
 

@@ -168,8 +168,9 @@ def heard(kind, source=None):
     return [e for e in events if e[0].startswith(kind) and (source is None or e[1] == source)]
 
 
+# Its trace's a11y channel writes each report to standard error as it goes to the bridge.
 lantorix = subprocess.Popen([program], stdout=open(os.path.join(tmp, "stdout"), "w"),
-                            stderr=open(os.path.join(tmp, "stderr"), "w"))
+                            stderr=open(os.path.join(tmp, "stderr"), "w"), env=dict(os.environ, LANTORIX_TRACE="a11y"))
 children.append(lantorix)
 app = wait_for("the application on the bus", find_app)
 
@@ -177,7 +178,8 @@ app = wait_for("the application on the bus", find_app)
 frame = wait_for("the frame", lambda: app.childCount == 1 and "showing" in states(app[0]) and app[0])
 check(shape(frame) == ("frame", "Lantorix"), "frame: %s" % (shape(frame),))
 check({"active", "enabled", "visible", "showing", "resizable"} <= states(frame), "frame states %s" % states(frame))
-check([o.getRoleName() for o in kids(frame)] == ["menu bar", "image"], "frame children %s" % kids(frame))
+# The client is blank: a drawing area, as a blank GTK one is, until a picture is on it.
+check([o.getRoleName() for o in kids(frame)] == ["menu bar", "drawing area"], "frame children %s" % kids(frame))
 bar, picture = kids(frame)
 menu = bar[0]
 check(shape(menu) == ("menu", "File") and action(menu, "click")[1] == "<Alt>f;<Alt>f;",
@@ -351,6 +353,14 @@ wait_for("the set text", lambda: text.getText(0, -1) == "stripes.bmp")
 act(open_button, "click")
 wait_for("the file open", lambda: app.childCount == 1 and frame.name == "C:\\PICS\\STRIPES.BMP")
 check(picture.name == "STRIPES.BMP", "the picture is named after the file: %r" % picture.name)
+wait_for("the picture an image", lambda: picture.getRoleName() == "image")
+with open(os.path.join(tmp, "stderr")) as f:
+    traced = {line.split("(")[0] for line in f if line.startswith("a11y: ")}
+reports = ("shown", "activated", "focus_moved", "name_changed", "description_changed", "role_changed",
+           "state_changed", "selection_changed", "active_descendant_changed", "children_changed", "gone",
+           "text_changed", "caret_moved")
+check(traced >= {"a11y: " + r for r in reports}, "reports not traced: %s" %
+      sorted({"a11y: " + r for r in reports} - traced))
 wait_for("the title", lambda: title("C:\\PICS\\STRIPES.BMP"))
 shot = os.path.join(tmp, "shot.ppm")
 pump(0.5)

@@ -45,11 +45,11 @@ def main():
     env = dict(os.environ, SDL_AUDIODRIVER="dummy", LANTORIX_DRIVES="C=" + os.path.join(tmp, "c"))
     lantorix = session.spawn([program], "lantorix.out", env=env)
 
-    # 1. Start: the frame, by its title, as it comes up.
+    # 1. Start: the frame, by its title, as it comes up; the blank client is no image.
     session.wait(lambda: any("frame" in t for _, t in session.lines()[session.read:]), 20, "the frame spoken")
     said = " | ".join(t for _, t in session.quiet())
     print("%-34s %s" % ("start", said), flush=True)
-    need(said, "start", "Lantorix frame")
+    need(said, "start", "Lantorix frame", absent=("image",))
 
     # 2. The File menu: the menu, then its first item and where it stands.
     said = step("Alt+F", "alt+f")

@@ -3,11 +3,6 @@
 // tells its size and its cells' places without making them, and its cells are made only when
 // asked for; a refill is told once and leaves the old items defunct, and a list with the keyboard
 // tells its current item when it gets it and again after a refill.
-// The host's wait and reset first: the platform's TRUE and FALSE (1 and 0) are then the ones
-// GLib's headers find and keep, where the other order would define them twice.
-#include "platform/host/events.h"
-#include "platform/host/host_state.h"
-
 #include <atk/atk.h>
 #include <gtest/gtest.h>
 
@@ -17,12 +12,23 @@
 #include <utility>
 #include <vector>
 
-#include "platform/host/accessibility_bridge.h"
-#include "platform/host/accessible.h"
+#include "platform/host/accessibility/bridge.h"
+#include "platform/host/accessibility/contract.h"
+#include "platform/host/events.h"
+#include "platform/host/host_state.h"
+#include "platform/host/video.h"
 
 namespace {
 
 using namespace lx::host::a11y;
+
+// A place given as the bus counts it, from the top-left corner of the screen, in the contract's
+// coordinates, from the lower-left corner.
+Rect on_screen(Rect top_left)
+{
+    top_left.y = static_cast<int>(lx::host::screen_height()) - top_left.y - top_left.cy;
+    return top_left;
+}
 
 constexpr uint32_t kFrame = 1, kLabel = 2, kEntry = 3, kList = 4;
 constexpr int kItems = 32767;
@@ -76,19 +82,19 @@ public:
             d->name = "Lantorix";
             d->interfaces = Interface::window;
             d->states |= State::active;
-            d->extents = Rect{100, 50, 400, 300};
+            d->extents = on_screen({100, 50, 400, 300});
         } else if (n == Node{kLabel}) {
             d->role = Role::label;
             d->name = "Name:";
             d->label_for = Node{kEntry};
-            d->extents = Rect{110, 60, 40, 16};
+            d->extents = on_screen({110, 60, 40, 16});
         } else if (n == Node{kEntry}) {
             d->role = Role::entry;
             d->name = "Name:";
             d->interfaces = Interface::text | Interface::editable_text;
             d->states |= State::focusable | State::focused | State::editable;
             d->labelled_by = Node{kLabel};
-            d->extents = Rect{150, 60, 200, 16};
+            d->extents = on_screen({150, 60, 200, 16});
         } else if (n == Node{kList}) {
             d->role = Role::table;
             d->interfaces = Interface::selection | Interface::table;
@@ -120,7 +126,7 @@ public:
         ++extents_calls;
         if (n != Node{kEntry} || offset < 0 || offset >= static_cast<int>(entry_text.size()))
             return std::nullopt;
-        return Rect{150 + 8 * offset, 60, 8, 16};
+        return on_screen({150 + 8 * offset, 60, 8, 16});
     }
     int offset_at_point(const Node&, int, int) override { return -1; }
     bool set_text_selection(const Node&, int, int) override { return true; }

@@ -8,6 +8,7 @@
 
 #include "platform/host/events.h"
 #include "platform/host/host_state.h"
+#include "platform/host/video.h"
 #include "tests/host/host_fixture.h"
 
 namespace lx::host {
@@ -124,7 +125,7 @@ TEST_F(EventTranslation, EachKindOfEventInPmTerms)
         {"resized", window_event(id, SDL_WINDOWEVENT_SIZE_CHANGED, 300, 200),
          Expected{.kind = Kind::resized, .cx = 300, .cy = 200}},
         {"moved", window_event(id, SDL_WINDOWEVENT_MOVED, 40, 50),
-         Expected{.kind = Kind::moved, .x = 40, .y = 50}},
+         Expected{.kind = Kind::moved, .x = 40, .y = static_cast<int>(screen_height()) - 50 - kCy}},
         {"exposed", window_event(id, SDL_WINDOWEVENT_EXPOSED), Expected{.kind = Kind::exposed}},
         {"restored", window_event(id, SDL_WINDOWEVENT_RESTORED), Expected{.kind = Kind::exposed}},
         {"shown", window_event(id, SDL_WINDOWEVENT_SHOWN), Expected{.kind = Kind::exposed}},

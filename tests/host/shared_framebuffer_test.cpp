@@ -16,9 +16,9 @@
 #include <thread>
 
 #include "platform/host/host_state.h"
-#include "platform/host/shm_framebuffer.h"
 #include "platform/host/top_window.h"
 #include "platform/host/video.h"
+#include "platform/host/x11_shm_framebuffer.h"
 
 namespace lx::host {
 namespace {

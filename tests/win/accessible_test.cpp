@@ -14,7 +14,7 @@
 
 #include "common/lantorix.h"
 #include "platform/resources.h"
-#include "platform/win/accessible.h"
+#include "platform/win/a11y_provider.h"
 #include "tests/support/dialog_driver.h"
 #include "tests/support/memory_ps.h"
 #include "tests/support/win_test.h"
@@ -187,11 +187,13 @@ TEST_F(AccessibleDialog, ValueLineIsLabelledByItsCaptionAndDescribesTheDialogAnd
 
 TEST_F(AccessibleDialog, LinesAndPushButtonsAloneAreAnAlert)
 {
-    // The About box's kinds of items: lines of text, the icon, and OK.
+    // The About box's kinds of items: lines of text, the icon, and OK; an icon whose text is words
+    // is named by them, one that shows a resource by the task list's title.
     static const std::vector<uint8_t> bytes =
-        build_template({{1, "", 0, 32, 32, 200, 88, 0x14000080, 4},
+        build_template({{1, "", 0, 32, 32, 200, 88, 0x14000080, 5},
                         {5, "Lantorix", 0xffff, 10, 72, 180, 8, 0x80010101},
-                        {5, "\xff\x01\x00", 0xffff, 8, 64, 0, 0, 0x80000003},
+                        {5, "#1", 0xffff, 8, 64, 0, 0, 0x80000003},
+                        {5, "Printer", 0xffff, 8, 56, 8, 8, 0x80000003},
                         {5, "Version 1.0", 0xffff, 10, 48, 180, 8, 0x80010101},
                         {3, "OK", DID_OK, 80, 8, 40, 16, 0x80030400}},
                        FCF_DLGBORDER);
@@ -203,6 +205,13 @@ TEST_F(AccessibleDialog, LinesAndPushButtonsAloneAreAnAlert)
             EXPECT_EQ(d.name, "Lantorix");
             EXPECT_EQ(d.description, "");
             EXPECT_EQ(describe(Node{WinWindowFromID(dlg, DID_OK)}).actions.at(0).key_binding, ";;Return");
+            for (auto [index, name] : {std::pair{1, "Lantorix"}, {2, "Printer"}}) {
+                std::optional<Node> icon = win::accessibility_provider().child(Node{dlg}, index);
+                ASSERT_TRUE(icon);
+                Description i = describe(*icon);
+                EXPECT_EQ(i.role, host::a11y::Role::icon);
+                EXPECT_EQ(i.name, name);
+            }
         }},
         {}, Dialog{101});
 }
@@ -241,12 +250,14 @@ TEST_F(AccessiblePicture, NamedAfterTheFileOnlyWhileAPictureIsOnDisplay)
         const char* title;
         MemoryPs* shown;
         const char* name;
+        host::a11y::Role role;
     };
+    constexpr auto drawing_area = host::a11y::Role::drawing_area, image = host::a11y::Role::image;
     const Step steps[] = {
-        {nullptr, nullptr, ""},                  // nothing open yet
-        {"C:\\PICS\\A.BMP", &picture, "A.BMP"},  // loaded: the file's name, the frame has the path
-        {"C:\\PICS\\BAD.BMP", nullptr, ""},      // the title names it, the load failed
-        {"C:\\PICS\\B.BMP", &picture, "B.BMP"},
+        {nullptr, nullptr, "", drawing_area},              // nothing open yet: blank, as GTK's
+        {"C:\\PICS\\A.BMP", &picture, "A.BMP", image},     // loaded: the file's name, the frame has the path
+        {"C:\\PICS\\BAD.BMP", nullptr, "", drawing_area},  // the title names it, the load failed
+        {"C:\\PICS\\B.BMP", &picture, "B.BMP", image},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.title ? s.title : "(none)");
@@ -255,7 +266,7 @@ TEST_F(AccessiblePicture, NamedAfterTheFileOnlyWhileAPictureIsOnDisplay)
         WinInvalidateRect(client, nullptr, FALSE);
         idle();
         Description d = describe(Node{client});
-        EXPECT_EQ(d.role, host::a11y::Role::image);
+        EXPECT_EQ(d.role, s.role);
         EXPECT_EQ(d.name, s.name);
         EXPECT_EQ(d.image.cx > 0 && d.image.cy > 0, s.shown != nullptr) << d.image.cx << " x " << d.image.cy;
     }

@@ -11,12 +11,13 @@
 #include <memory>
 #include <string>
 
-union SDL_Event;
-struct _XDisplay;  // Xlib's Display
-struct _XIM;       // Xlib's XIM
-struct _XIC;       // Xlib's XIC
+#include "platform/host/x11.h"
 
-namespace lx::host {
+union SDL_Event;
+struct _XIM;  // Xlib's XIM
+struct _XIC;  // Xlib's XIC
+
+namespace lx::host::x11 {
 
 // Our input method, from the first key on, with its one input context on a window of its own that
 // nothing shows; and what it made of the key that SDL handles now. It sees SDL's events from the
@@ -53,4 +54,4 @@ private:
 // then keeps a Compose in the host state.
 bool start_video_composing_later(const std::function<bool()>& start);
 
-}  // namespace lx::host
+}  // namespace lx::host::x11

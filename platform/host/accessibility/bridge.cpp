@@ -1,13 +1,12 @@
 // The accessibility bridge, host/'s half: it looks for the desktop's accessibility bus and only
-// then loads the module that makes our ATK objects and Debian's ATK bridge (atk_module.cpp), so
+// then loads the module that makes our ATK objects and Debian's ATK bridge (atk/module.cpp), so
 // that without a bus neither ATK nor GObject is loaded. Reports go to the module while it runs.
 // The bridge's GLib sources are served from the wait for input (serve_glib, from events.cpp), on
 // the program's one thread, so an idle program sleeps in one poll of the X connection and the
 // bridge's descriptors together.
-#include "platform/host/accessibility_bridge.h"
+#include "platform/host/accessibility/bridge.h"
 
 #include <SDL2/SDL.h>
-#include <X11/Xlib.h>
 #include <dbus/dbus.h>
 #include <dlfcn.h>
 #include <glib.h>
@@ -19,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/accessibility_module.h"
-#include "platform/host/accessibility_state.h"
+#include "platform/host/accessibility/module.h"
+#include "platform/host/host_state.h"
 #include "platform/host/quit_signal.h"
-#include "platform/host/x11_display.h"
+#include "platform/host/x11.h"
 
 namespace lx::host::a11y {
 
@@ -36,23 +35,8 @@ bool disabled_by_environment()
     return !bus || !*bus || std::strncmp(bus, "disabled:", 9) == 0;
 }
 
-// The accessibility bus's launcher puts its address on the root window of the display it serves.
-bool bus_on_root_window(Display* d)
-{
-    Atom atom = XInternAtom(d, "AT_SPI_BUS", True);
-    if (atom == None) return false;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    int r = XGetWindowProperty(d, DefaultRootWindow(d), atom, 0, 1024, False, AnyPropertyType, &type, &format,
-                               &count, &after, &data);
-    bool found = r == Success && data && count > 0;
-    if (data) XFree(data);
-    return found;
-}
-
-// Elsewhere (Wayland's X server) the session bus knows it; its launcher is not started for us.
+// Where the root window holds no address (Wayland's X server), the session bus knows the bus; its
+// launcher is not started for us.
 bool bus_name_owned()
 {
     DBusError error;
@@ -98,7 +82,7 @@ void* open_module()
 // The module, loaded on first use; nullptr when it cannot be (not installed, or of another build).
 const ModuleCalls* load_module()
 {
-    BridgeState& s = bridge_state();
+    BridgeState& s = state().accessibility;
     if (s.module) return s.module;
     void* library = open_module();
     if (!library) return nullptr;
@@ -116,7 +100,7 @@ const ModuleCalls* load_module()
 // one test while there is no bus, and nothing goes to a bus that has died.
 const ModuleCalls* running()
 {
-    BridgeState& s = bridge_state();
+    BridgeState& s = state().accessibility;
     return s.active && !s.module->lost() ? s.module : nullptr;
 }
 
@@ -134,9 +118,9 @@ bool serve_while_waiting(int timeout_ms)
 
 bool start_module(bool on_bus)
 {
-    BridgeState& s = bridge_state();
+    BridgeState& s = state().accessibility;
     const ModuleCalls* m = load_module();
-    s.active = m && m->start(s.provider, on_bus, serve_while_waiting);
+    s.active = m && m->start(s.provider.inner() ? &s.provider : nullptr, on_bus, serve_while_waiting);
     return s.active;
 }
 
@@ -150,7 +134,7 @@ void report_pending()
 bool key_kept(const SDL_KeyboardEvent& key, const std::string& typed)
 {
     const ModuleCalls* m = running();
-    return m && m->key_kept(key, typed, x11_display(SDL_GetWindowFromID(key.windowID)));
+    return m && m->key_kept(key, typed, x11::display_of(SDL_GetWindowFromID(key.windowID)));
 }
 
 namespace {
@@ -201,18 +185,18 @@ bool serve_glib(int timeout_ms, std::span<const int> also)
 
 void start_bridge(SDL_Window* window)
 {
-    BridgeState& s = bridge_state();
+    BridgeState& s = state().accessibility;
     if (s.tried) return;
     s.tried = true;
     if (disabled_by_environment()) return;
-    Display* d = x11_display(window);
-    if (!((d && bus_on_root_window(d)) || bus_name_owned())) return;
+    // The accessibility bus's launcher puts its address on the root window of the display it serves.
+    if (!(x11::root_has_property(window, "AT_SPI_BUS") || bus_name_owned())) return;
     start_module(true);
 }
 
 void stop_bridge()
 {
-    BridgeState& s = bridge_state();
+    BridgeState& s = state().accessibility;
     if (s.active) s.module->stop();
     s.active = false;
     s.tried = false;
@@ -220,7 +204,7 @@ void stop_bridge()
 
 void start_without_bus()
 {
-    BridgeState& s = bridge_state();
+    BridgeState& s = state().accessibility;
     if (s.active) return;
     s.tried = true;
     start_module(false);
@@ -228,9 +212,12 @@ void start_without_bus()
 
 void set_provider(Provider* provider)
 {
-    BridgeState& s = bridge_state();
-    s.provider = provider;
-    if (s.module) s.module->set_provider(provider);
+    BridgeState& s = state().accessibility;
+    if (provider == s.provider.inner()) return;
+    // The module hears of the change, which drops its objects, before the old provider goes.
+    if (s.module) s.module->set_provider(nullptr);
+    s.provider.set_inner(provider);
+    if (s.module && provider) s.module->set_provider(&s.provider);
 }
 
 size_t object_count()
@@ -265,6 +252,11 @@ void focus_moved(const Node& node)
 void activated(const Node& top, bool on)
 {
     if (const ModuleCalls* m = running()) m->activated(top, on);
+}
+
+void role_changed(const Node& node)
+{
+    if (const ModuleCalls* m = running()) m->role_changed(node);
 }
 
 void name_changed(const Node& node)

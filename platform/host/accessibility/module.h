@@ -1,12 +1,12 @@
-// The accessibility bridge's ATK half, a module of its own (liblantorix-atk.so, atk_*.cpp) that
+// The accessibility bridge's ATK half, a module of its own (liblantorix-atk.so, atk/) that
 // host/ loads only when the bridge starts: a program without an accessibility bus never loads
-// ATK or GObject. Its one entry point gives its calls; their types are those of accessible.h.
+// ATK or GObject. Its one entry point gives its calls; their types are those of contract.h.
 #pragma once
 
 #include <cstddef>
 #include <string>
 
-#include "platform/host/accessible.h"
+#include "platform/host/accessibility/contract.h"
 
 struct SDL_KeyboardEvent;
 struct _XDisplay;  // Xlib's Display
@@ -15,7 +15,8 @@ namespace lx::host::a11y {
 
 struct ModuleCalls {
     size_t size;  // sizeof(ModuleCalls) where the module was built
-    // Makes the application's object over `provider`, and with `on_bus` loads the ATK bridge,
+    // Makes the application's object over `provider` (a BusProvider: its places count from the
+    // screen's top-left corner, as the bus does), and with `on_bus` loads the ATK bridge,
     // which puts it on the accessibility bus. False, and nothing made, when the bridge fails.
     // `wait` serves the program's requests while an answer from the bus is due: one round, for at
     // most timeout_ms; false once a termination signal came.
@@ -30,11 +31,12 @@ struct ModuleCalls {
     void (*report_pending)();
     // `display`: the X connection the key came through, nullptr without one.
     bool (*key_kept)(const SDL_KeyboardEvent& key, const std::string& typed, _XDisplay* display);
-    // The reports of accessible.h, while started.
+    // The reports of contract.h, while started.
     void (*shown)(const Node& top, bool on);
     void (*gone)(const Node& window);
     void (*focus_moved)(const Node& node);
     void (*activated)(const Node& top, bool on);
+    void (*role_changed)(const Node& node);
     void (*name_changed)(const Node& node);
     void (*description_changed)(const Node& node);
     void (*state_changed)(const Node& node, State state, bool on);

@@ -1,4 +1,4 @@
-#include "platform/host/shm_framebuffer.h"
+#include "platform/host/x11_shm_framebuffer.h"
 
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>

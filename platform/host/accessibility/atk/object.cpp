@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "platform/host/atk_bridge.h"
+#include "platform/host/accessibility/atk/parts.h"
 
 namespace lx::host::a11y::bridge {
 namespace {
@@ -27,45 +27,6 @@ struct LxAccessibleClass {
 LxAccessible* lx(gpointer object)
 {
     return reinterpret_cast<LxAccessible*>(object);
-}
-
-AtkRole atk_role(Role role)
-{
-    switch (role) {
-        case Role::application:
-            return ATK_ROLE_APPLICATION;
-        case Role::frame:
-            return ATK_ROLE_FRAME;
-        case Role::dialog:
-            return ATK_ROLE_DIALOG;
-        case Role::alert:
-            return ATK_ROLE_ALERT;
-        case Role::menu_bar:
-            return ATK_ROLE_MENU_BAR;
-        case Role::menu:
-            return ATK_ROLE_MENU;
-        case Role::menu_item:
-            return ATK_ROLE_MENU_ITEM;
-        case Role::separator:
-            return ATK_ROLE_SEPARATOR;
-        case Role::label:
-            return ATK_ROLE_LABEL;
-        case Role::icon:
-            return ATK_ROLE_ICON;
-        case Role::entry:
-            return ATK_ROLE_ENTRY;
-        case Role::table:
-            return ATK_ROLE_TABLE;
-        case Role::table_cell:
-            return ATK_ROLE_TABLE_CELL;
-        case Role::push_button:
-            return ATK_ROLE_PUSH_BUTTON;
-        case Role::image:
-            return ATK_ROLE_IMAGE;
-        case Role::panel:
-            return ATK_ROLE_PANEL;
-    }
-    return ATK_ROLE_UNKNOWN;
 }
 
 struct StateName {
@@ -469,6 +430,47 @@ AtkObject* make_object(const Node& node, const Description& d)
     a->defunct = FALSE;
     o->role = atk_role(d.role);
     return o;
+}
+
+AtkRole atk_role(Role role)
+{
+    switch (role) {
+        case Role::application:
+            return ATK_ROLE_APPLICATION;
+        case Role::frame:
+            return ATK_ROLE_FRAME;
+        case Role::dialog:
+            return ATK_ROLE_DIALOG;
+        case Role::alert:
+            return ATK_ROLE_ALERT;
+        case Role::menu_bar:
+            return ATK_ROLE_MENU_BAR;
+        case Role::menu:
+            return ATK_ROLE_MENU;
+        case Role::menu_item:
+            return ATK_ROLE_MENU_ITEM;
+        case Role::separator:
+            return ATK_ROLE_SEPARATOR;
+        case Role::label:
+            return ATK_ROLE_LABEL;
+        case Role::icon:
+            return ATK_ROLE_ICON;
+        case Role::entry:
+            return ATK_ROLE_ENTRY;
+        case Role::table:
+            return ATK_ROLE_TABLE;
+        case Role::table_cell:
+            return ATK_ROLE_TABLE_CELL;
+        case Role::push_button:
+            return ATK_ROLE_PUSH_BUTTON;
+        case Role::image:
+            return ATK_ROLE_IMAGE;
+        case Role::drawing_area:
+            return ATK_ROLE_DRAWING_AREA;
+        case Role::panel:
+            return ATK_ROLE_PANEL;
+    }
+    return ATK_ROLE_UNKNOWN;
 }
 
 AtkStateType atk_state(State state)

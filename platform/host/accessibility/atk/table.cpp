@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/host/atk_bridge.h"
+#include "platform/host/accessibility/atk/parts.h"
 
 namespace lx::host::a11y::bridge {
 namespace {

@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/host/accessibility_module.h"
-#include "platform/host/atk_bridge.h"
+#include "platform/host/accessibility/atk/parts.h"
+#include "platform/host/accessibility/module.h"
 #include "platform/host/program_name.h"
 
 namespace lx::host::a11y::bridge {
@@ -263,6 +263,14 @@ void activated(const Node& top, bool on)
     atk_object_notify_state_change(o, ATK_STATE_ACTIVE, on);
 }
 
+// An object's role is kept in it from its making: set anew, it is told when it differs.
+void role_changed(const Node& node)
+{
+    AtkObject* o = cached(node);
+    Description d;
+    if (o && describe(o, &d)) atk_object_set_role(o, atk_role(d.role));
+}
+
 void name_changed(const Node& node)
 {
     if (AtkObject* o = cached(node)) g_object_notify(G_OBJECT(o), "accessible-name");
@@ -366,6 +374,7 @@ extern "C" __attribute__((visibility("default"))) const lx::host::a11y::ModuleCa
         b::gone,
         b::focus_moved,
         b::activated,
+        b::role_changed,
         b::name_changed,
         b::description_changed,
         b::state_changed,

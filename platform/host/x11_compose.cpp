@@ -1,4 +1,4 @@
-#include "platform/host/compose.h"
+#include "platform/host/x11_compose.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
@@ -13,7 +13,7 @@
 
 #include "platform/host/host_state.h"
 
-namespace lx::host {
+namespace lx::host::x11 {
 namespace {
 
 bool set(const char* name)
@@ -55,6 +55,11 @@ Bool put_back(Display*, XEvent* e, XPointer)
 }
 
 }  // namespace
+
+void ComposeFree::operator()(Compose* c) const
+{
+    std::default_delete<Compose>()(c);
+}
 
 Compose::Compose()
 {
@@ -162,8 +167,9 @@ bool start_video_composing_later(const std::function<bool()>& start)
         unsetenv("XCOMPOSEFILE");
     if (!started) return false;  // SDL's error says why: asking for the driver would replace it
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver && std::strcmp(driver, "x11") == 0) state().compose = std::make_unique<Compose>();
+    if (driver && std::strcmp(driver, "x11") == 0)
+        state().compose.reset(std::make_unique<Compose>().release());
     return true;
 }
 
-}  // namespace lx::host
+}  // namespace lx::host::x11

@@ -1,7 +1,7 @@
 // The window services' side of accessibility: the tree of the application's windows and their
 // items, what the core knows of every window, and the reports of focus and text. Each class adds
-// what it is through its Accessible (accessible.h).
-#include "platform/win/accessible.h"
+// what it is through its Accessible (a11y_provider.h).
+#include "platform/win/a11y_provider.h"
 
 #include <algorithm>
 
@@ -9,6 +9,7 @@
 #include "platform/host/font.h"
 #include "platform/host/program_name.h"
 #include "platform/host/video.h"
+#include "platform/trace.h"
 #include "platform/win/controls.h"
 #include "platform/win/focus.h"
 #include "platform/win/window.h"
@@ -19,20 +20,36 @@ namespace {
 
 using a11y::Node;
 
-// A window of a registered class that is not a frame's client: a plain pane.
-class PanelAccessible : public Accessible {
+// A window of a class of the program's own, which its window procedure paints: an image while its
+// last paint blitted a bitmap into it, otherwise a drawing area, as a blank GTK one is. Without a
+// text of its own, a frame's client showing a bitmap is named after the document the frame's title
+// names, the title's last part (the frame itself carries the whole title, which a screen reader
+// would else say twice); a blank one is nameless. The image's place is empty while it is blank.
+class DrawnAccessible : public Accessible {
 public:
-    void describe(HWND, a11y::Description& d) const override { d.role = a11y::Role::panel; }
+    void describe(HWND hwnd, a11y::Description& d) const override
+    {
+        Window* w = find_window(hwnd);
+        bool bitmap = w && w->shows_bitmap;
+        d.role = bitmap ? a11y::Role::image : a11y::Role::drawing_area;
+        d.interfaces |= a11y::Interface::image;
+        d.image = bitmap ? d.extents : a11y::Rect{d.extents.x, d.extents.y, 0, 0};
+        if (!bitmap) {
+            d.name.clear();
+        } else if (d.name.empty() && w->id == FID_CLIENT && is_class(w->parent, WC_FRAME)) {
+            std::string_view title = find_window(w->parent)->text;
+            d.name = name_of(title.substr(title.find_last_of('\\') + 1));
+        }
+    }
 };
 
 const Accessible* accessible_of(HWND hwnd)
 {
-    static const PanelAccessible panel;
+    static const DrawnAccessible drawn;
     Window* w = find_window(hwnd);
     if (!w || w->destroying) return nullptr;
     if (w->cls && w->cls->accessible) return w->cls->accessible;
-    if (w->id == FID_CLIENT && is_class(w->parent, WC_FRAME)) return &client_accessible();
-    return &panel;
+    return &drawn;
 }
 
 // The application's children: its windows on the screen. A pulled-down menu is not one of them:
@@ -247,8 +264,7 @@ a11y::Provider& accessibility_provider()
 a11y::Rect screen_rect(HWND hwnd, const RECTL& r)
 {
     POINTL o = desktop_origin(hwnd);
-    LONG top = host::screen_height() - (o.y + r.yTop);
-    return a11y::Rect{static_cast<int>(o.x + r.xLeft), static_cast<int>(top),
+    return a11y::Rect{static_cast<int>(o.x + r.xLeft), static_cast<int>(o.y + r.yBottom),
                       static_cast<int>(r.xRight - r.xLeft), static_cast<int>(r.yTop - r.yBottom)};
 }
 
@@ -359,32 +375,55 @@ void name_from_label(HWND control, a11y::Description& d)
     }
 }
 
+namespace {
+
+void report_name_changed(HWND hwnd)
+{
+    a11y::name_changed(Node{hwnd});
+    LX_TRACE_A11Y("name_changed", hwnd);
+}
+
+void report_description_changed(HWND hwnd)
+{
+    a11y::description_changed(Node{hwnd});
+    LX_TRACE_A11Y("description_changed", hwnd);
+}
+
+}  // namespace
+
 void report_focus()
 {
-    if (a11y::active()) a11y::focus_moved(WinProvider::focus_node());
+    if (!a11y::active()) return;
+    Node focus = WinProvider::focus_node();
+    a11y::focus_moved(focus);
+    HWND hwnd = focus.window;
+    LX_TRACE_A11Y("focus_moved", hwnd, focus.item, focus.row);
 }
 
 void report_text_changed(HWND hwnd)
 {
     if (!a11y::active()) return;
-    a11y::name_changed(Node{hwnd});
+    report_name_changed(hwnd);
     // A value line: the descriptions it is part of (describe_by_values).
     if (caption_of(hwnd)) {
         HWND parent = WinQueryWindow(hwnd, QW_PARENT, FALSE);
         for (size_t i = 0, n = win::child_count(parent); i < n; ++i) {
-            if (HWND c = child_at(parent, i); takes_label(c)) a11y::description_changed(Node{c});
+            if (HWND c = child_at(parent, i); takes_label(c)) report_description_changed(c);
         }
     }
-    // The client's picture is named after the frame's title; a blank client has no name to change.
+    // A client showing a bitmap is named after the frame's title; a blank one has no name to change.
     if (is_class(hwnd, WC_FRAME)) {
         Window* client = find_window(WinWindowFromID(hwnd, FID_CLIENT));
-        if (client && client->shows_picture) a11y::name_changed(Node{client->handle});
+        if (client && client->shows_bitmap) report_name_changed(client->handle);
     }
 }
 
-void report_picture_changed(HWND hwnd)
+void report_content_changed(HWND hwnd)
 {
-    if (a11y::active()) a11y::name_changed(Node{hwnd});
+    if (!a11y::active()) return;
+    a11y::role_changed(Node{hwnd});
+    LX_TRACE_A11Y("role_changed", hwnd);
+    report_name_changed(hwnd);
 }
 
 void TextReporter::report(HWND hwnd, std::string_view text, size_t caret, size_t start, size_t end)
@@ -399,19 +438,27 @@ void TextReporter::report(HWND hwnd, std::string_view text, size_t caret, size_t
         std::string inserted(text.substr(p, text.size() - p - s));
         text_ = text;
         a11y::text_changed(node, static_cast<int>(p), utf8(removed), utf8(inserted));
+        const char *pszRemoved = removed.c_str(), *pszInserted = inserted.c_str();
+        LX_TRACE_A11Y("text_changed", hwnd, p, pszRemoved, pszInserted);
     }
     // The caret and the selection are told of the control that has the keyboard alone: a magnifier
     // follows them, and a screen reader reads them out.
     bool focused = WinQueryFocus(HWND_DESKTOP, FALSE) == hwnd;
     if (caret != caret_) {
         caret_ = caret;
-        if (focused) a11y::caret_moved(node, static_cast<int>(caret));
+        if (focused) {
+            a11y::caret_moved(node, static_cast<int>(caret));
+            LX_TRACE_A11Y("caret_moved", hwnd, caret);
+        }
     }
     if (start != start_ || end != end_) {
         bool had = start_ != end_;
         start_ = start;
         end_ = end;
-        if (focused && (had || start != end)) a11y::text_selection_changed(node);
+        if (focused && (had || start != end)) {
+            a11y::text_selection_changed(node);
+            LX_TRACE_A11Y("text_selection_changed", hwnd, start, end);
+        }
     }
 }
 

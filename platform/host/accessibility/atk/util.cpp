@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/host/atk_bridge.h"
+#include "platform/host/accessibility/atk/parts.h"
 #include "platform/host/program_name.h"
 
 namespace lx::host::a11y::bridge {

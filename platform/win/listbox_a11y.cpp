@@ -5,9 +5,11 @@
 // 32,767), with the selection and the item that has the focus mark, which is the active descendant.
 // Activating an item does what Enter does after selecting it.
 #include <algorithm>
+#include <utility>
 
 #include "platform/rect.h"
-#include "platform/win/accessible.h"
+#include "platform/trace.h"
+#include "platform/win/a11y_provider.h"
 #include "platform/win/listbox_view.h"
 #include "platform/win/window_info.h"
 
@@ -136,16 +138,24 @@ const Accessible& listbox_accessible()
 void report_list_selection(HWND hwnd, LONG old, LONG now)
 {
     if (!a11y::active()) return;
-    if (old >= 0) a11y::state_changed(Node{hwnd, static_cast<int32_t>(old)}, a11y::State::selected, false);
-    if (now >= 0) a11y::state_changed(Node{hwnd, static_cast<int32_t>(now)}, a11y::State::selected, true);
+    for (auto [item, fSelected] : {std::pair{old, FALSE}, {now, TRUE}}) {
+        if (item < 0) continue;
+        a11y::state_changed(Node{hwnd, static_cast<int32_t>(item)}, a11y::State::selected, fSelected);
+        LX_TRACE_A11Y("state_changed", hwnd, item, fSelected);
+    }
     a11y::selection_changed(Node{hwnd});
-    if (now >= 0 && WinQueryFocus(HWND_DESKTOP, FALSE) == hwnd)
+    LX_TRACE_A11Y("selection_changed", hwnd);
+    if (now >= 0 && WinQueryFocus(HWND_DESKTOP, FALSE) == hwnd) {
         a11y::active_descendant_changed(Node{hwnd}, Node{hwnd, static_cast<int32_t>(now)});
+        LX_TRACE_A11Y("active_descendant_changed", hwnd, now);
+    }
 }
 
 void report_list_items(HWND hwnd)
 {
-    if (a11y::active()) a11y::children_changed(Node{hwnd});
+    if (!a11y::active()) return;
+    a11y::children_changed(Node{hwnd});
+    LX_TRACE_A11Y("children_changed", hwnd);
 }
 
 }  // namespace lx::win

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/host/atk_bridge.h"
+#include "platform/host/accessibility/atk/parts.h"
 
 namespace lx::host::a11y::bridge {
 namespace {

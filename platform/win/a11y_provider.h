@@ -1,5 +1,5 @@
 // What each window class tells assistive technology about its windows. A system class has an
-// Accessible, written in the class's own file; the window core (accessible.cpp) answers the
+// Accessible, written in the class's own file; the window core (a11y_provider.cpp) answers the
 // host's questions through it, after filling in what it knows of every window: the window text
 // as name, the states that style, focus and activation give, where it lies on the screen.
 #pragma once
@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host/accessible.h"
+#include "platform/host/accessibility/contract.h"
 #include "platform/os2.h"
 
 namespace lx::win {
@@ -57,7 +57,6 @@ public:
 
 // The classes' descriptions, each in its class's file.
 const Accessible& frame_accessible();
-const Accessible& client_accessible();  // a standard frame's client: the picture it shows
 const Accessible& menu_accessible();
 const Accessible& static_accessible();
 const Accessible& button_accessible();
@@ -93,8 +92,9 @@ void name_from_label(HWND control, a11y::Description& d);
 void report_focus();
 // The window's text changed: its name, and what is named or described after it.
 void report_text_changed(HWND hwnd);
-// A picture came on display in the window, or went (Window::shows_picture): what names it changed.
-void report_picture_changed(HWND hwnd);
+// What the window's last paint left on it changed kind, a bitmap or drawing alone
+// (Window::shows_bitmap): its role and name.
+void report_content_changed(HWND hwnd);
 
 // A text's changes, reported as insertions, removals, caret and selection moves against the
 // state last reported; an entry field keeps one.

@@ -1,7 +1,7 @@
 // What assistive technology (screen readers, magnifiers, UI automation) is told about the
 // program's windows, and what it may do with them. The window services describe their windows
 // through a Provider and report changes through the functions below; they know nothing of the
-// desktop's accessibility bus, which the bridge (accessibility.cpp, atk_*.cpp) alone talks to.
+// desktop's accessibility bus, which the bridge (bridge.cpp and the ATK module, atk/) alone talks to.
 // Without an accessibility bus the bridge never starts, and every report returns at once.
 #pragma once
 
@@ -42,6 +42,7 @@ enum class Role : uint8_t {
     table_cell,
     push_button,
     image,
+    drawing_area,  // a window that paints itself, showing nothing that another role tells
     panel,
 };
 
@@ -84,7 +85,8 @@ enum Interface : uint32_t {
     table_cell = 1u << 7,  // a child of a table: its row and column follow from its index there
 };
 
-// Screen pels, from the top-left corner of the screen.
+// Screen pels, counted as host/'s interface counts (video.h): (x, y) is the lower-left pel. The
+// ATK module sees them from the top-left corner, as the bus counts (bus_provider.h).
 struct Rect {
     int x = 0, y = 0, cx = 0, cy = 0;
     bool contains(int px, int py) const { return px >= x && px < x + cx && py >= y && py < y + cy; }
@@ -167,6 +169,7 @@ void gone(const Node& window);            // destroyed, with its items and child
 // list) is followed by its active descendant; reported again after the node's children changed.
 void focus_moved(const Node& node);
 void activated(const Node& top, bool active);
+void role_changed(const Node& node);
 void name_changed(const Node& node);
 void description_changed(const Node& node);
 void state_changed(const Node& node, State state, bool on);

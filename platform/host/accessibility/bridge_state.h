@@ -1,22 +1,19 @@
 // The accessibility bridge's state in host/, a part of HostState: whether it was looked for and
 // runs, the provider it asks, the calls of its module once loaded. The objects and what the
-// ATK bridge registered are the module's own (atk_bridge.h).
+// ATK bridge registered are the module's own (atk/parts.h).
 #pragma once
+
+#include "platform/host/accessibility/bus_provider.h"
 
 namespace lx::host::a11y {
 
-class Provider;
 struct ModuleCalls;
 
 struct BridgeState {
-    Provider* provider = nullptr;         // the window services', named by WinInitialize
+    BusProvider provider;                 // over the window services', named by WinInitialize
     bool tried = false;                   // start_bridge has looked for a bus
     bool active = false;                  // the module runs: objects are made and reports go out
     const ModuleCalls* module = nullptr;  // once loaded (it stays loaded: GLib keeps its types)
 };
-
-// HostState's, for accessibility.cpp: it cannot include host_state.h, whose platform header's TRUE
-// and FALSE would meet GLib's.
-BridgeState& bridge_state();
 
 }  // namespace lx::host::a11y

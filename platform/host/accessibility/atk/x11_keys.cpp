@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/host/atk_bridge.h"
+#include "platform/host/accessibility/atk/parts.h"
 
 namespace lx::host::a11y::bridge {
 namespace {

@@ -1,5 +1,5 @@
-// The pieces of the accessibility bridge's module (atk_module.cpp, atk_object.cpp, atk_text.cpp,
-// atk_table.cpp, atk_util.cpp, atk_keys.cpp), shared by its files and by nothing else: ATK
+// The pieces of the accessibility bridge's module (this folder: module.cpp, object.cpp, text.cpp,
+// table.cpp, util.cpp, bus.cpp, x11_keys.cpp), shared by its files and by nothing else: ATK
 // objects for the provider's nodes, and the module's state.
 #pragma once
 
@@ -11,7 +11,7 @@
 #include <set>
 #include <string>
 
-#include "platform/host/accessible.h"
+#include "platform/host/accessibility/contract.h"
 
 struct SDL_KeyboardEvent;
 struct _XDisplay;  // Xlib's Display
@@ -70,13 +70,14 @@ Provider* provider();
 AtkObject* object_for(const Node& node);
 AtkObject* root();
 
-// atk_object.cpp: a new object (one reference, the caller's) for a node that `d` describes.
+// object.cpp: a new object (one reference, the caller's) for a node that `d` describes.
 AtkObject* make_object(const Node& node, const Description& d);
 Node node_of(AtkObject* object);
 // Gone with its window: every question about it fails from now on.
 void mark_defunct(AtkObject* object);
 bool is_defunct(AtkObject* object);
 AtkStateType atk_state(State state);
+AtkRole atk_role(Role role);
 // The description of a live object.
 bool describe(AtkObject* object, Description* d);
 // Its extents in the given coordinates (ATK_XY_SCREEN, _WINDOW or _PARENT).
@@ -85,28 +86,28 @@ Rect extents_in(AtkObject* object, const Rect& screen, AtkCoordType coords);
 // hold it (nothing lies there).
 bool to_screen(AtkObject* object, int* x, int* y, AtkCoordType coords);
 
-// atk_text.cpp
+// text.cpp
 void init_text(AtkTextIface* iface);
 void init_editable_text(AtkEditableTextIface* iface);
 
-// atk_table.cpp
+// table.cpp
 void init_table(AtkTableIface* iface);
 void init_table_cell(AtkTableCellIface* iface);
 
-// atk_util.cpp: the application's root and the event listeners the ATK bridge registers.
+// util.cpp: the application's root and the event listeners the ATK bridge registers.
 void install_util();
 // A key pressed or released, to the listeners (a screen reader's echo and its own keys); true
 // when one of them keeps the key to itself.
 bool notify_key_listeners(AtkKeyEventStruct* event);
 
-// atk_bus.cpp: the ATK bridge's connection, watched from its start (false when it cannot be
+// bus.cpp: the ATK bridge's connection, watched from its start (false when it cannot be
 // found) for its end; whether it ended; a key told to the bus's listeners over it, true when one
 // keeps it.
 bool watch_bus();
 bool bus_lost();
 bool bus_key_kept(const AtkKeyEventStruct& event);
 
-// atk_keys.cpp: a key, told to the listeners before the program sees it; true when one keeps it.
+// x11_keys.cpp: a key, told to the listeners before the program sees it; true when one keeps it.
 bool key_kept(const SDL_KeyboardEvent& key, const std::string& typed, _XDisplay* display);
 
 }  // namespace lx::host::a11y::bridge

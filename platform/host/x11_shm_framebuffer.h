@@ -8,23 +8,22 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/host/x11.h"
+
 namespace lx::host {
 
-class ShmFramebuffer {
+class ShmFramebuffer final : public x11::SharedFramebuffer {
 public:
     // nullptr when the display cannot share memory or the window's visual is not 32-bit XRGB.
     static std::unique_ptr<ShmFramebuffer> create(Display* display, Window window);
-    ~ShmFramebuffer();
+    ~ShmFramebuffer() override;
     ShmFramebuffer(const ShmFramebuffer&) = delete;
     ShmFramebuffer& operator=(const ShmFramebuffer&) = delete;
 
-    // Pels for a cx x cy frame, rows of cx pels; the segment only grows, keeping the pages it has.
-    // nullptr when the memory cannot be had.
-    uint32_t* pels(int cx, int cy);
-    // Puts a part (host coordinates, top-left origin) of the frame on the window; `finish` waits
-    // until the server has read the pels, before they are drawn over again.
-    void put(int x, int y, int cx, int cy);
-    void finish();
+    // The segment only grows, keeping the pages it has.
+    uint32_t* pels(int cx, int cy) override;
+    void put(int x, int y, int cx, int cy) override;
+    void finish() override;
 
 private:
     ShmFramebuffer(Display* display, Window window, Visual* visual, int depth);

@@ -3,7 +3,7 @@
 // as the key binding, the separator as a separator. The highlight in menu mode has the focus.
 #include <string>
 
-#include "platform/win/accessible.h"
+#include "platform/win/a11y_provider.h"
 #include "platform/win/menu.h"
 #include "platform/win/window_info.h"
 
