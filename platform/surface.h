@@ -1,6 +1,6 @@
 // Pels in host memory, as the platform draws them: 32 bits each (0x00RRGGBB), row-major with the
-// top row first, addressed in PM coordinates (y = 0 is the bottom row). Framebuffers of top-level
-// windows and device bitmaps are both such surfaces.
+// top row first, addressed in PM coordinates (y = 0 is the bottom row). The framebuffers of
+// top-level windows are such surfaces; device bitmaps keep theirs packed (gpi/packed_pels.h).
 #pragma once
 
 #include <cstddef>
@@ -11,7 +11,7 @@
 
 namespace lx {
 
-// Device bitmaps (their pels kept packed, gpi/packed_pels.h) and framebuffers: XRGB8888.
+// The format that device bitmaps report and framebuffers hold: XRGB8888.
 inline constexpr uint32_t kDeviceBitsPerPel = 32;
 
 struct Surface {

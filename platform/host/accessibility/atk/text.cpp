@@ -57,6 +57,18 @@ bool word_ends(const Text& t, int offset)
     return offset > 0 && in_word(t, offset - 1) && (offset == t.count || !in_word(t, offset));
 }
 
+// From the last offset at or before `offset` where `mark` holds (else 0) to the first after it
+// (else the end).
+void between_marks(const Text& t, int offset, bool (*mark)(const Text&, int), int* start, int* end)
+{
+    int s = offset;
+    while (s > 0 && !mark(t, s)) --s;
+    int e = offset + 1;
+    while (e < t.count && !mark(t, e)) ++e;
+    *start = s;
+    *end = std::min(e, t.count);
+}
+
 // The range of `boundary` that holds `offset`: [start, end).
 void range_at(const Text& t, int offset, AtkTextBoundary boundary, int* start, int* end)
 {
@@ -66,24 +78,12 @@ void range_at(const Text& t, int offset, AtkTextBoundary boundary, int* start, i
             *start = offset;
             *end = std::min(offset + 1, t.count);
             return;
-        case ATK_TEXT_BOUNDARY_WORD_START: {
-            int s = offset;
-            while (s > 0 && !word_starts(t, s)) --s;
-            int e = offset + 1;
-            while (e < t.count && !word_starts(t, e)) ++e;
-            *start = s;
-            *end = std::min(e, t.count);
+        case ATK_TEXT_BOUNDARY_WORD_START:
+            between_marks(t, offset, word_starts, start, end);
             return;
-        }
-        case ATK_TEXT_BOUNDARY_WORD_END: {
-            int s = offset;
-            while (s > 0 && !word_ends(t, s)) --s;
-            int e = offset + 1;
-            while (e < t.count && !word_ends(t, e)) ++e;
-            *start = s;
-            *end = std::min(e, t.count);
+        case ATK_TEXT_BOUNDARY_WORD_END:
+            between_marks(t, offset, word_ends, start, end);
             return;
-        }
         default:  // sentences and lines: the one line
             *start = 0;
             *end = t.count;
